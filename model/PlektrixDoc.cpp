@@ -1,0 +1,231 @@
+#include "model/PlektrixDoc.h"
+
+#include <algorithm>
+
+#include "model/Preferences.h"
+
+namespace {
+constexpr const char* kCommentTag = CComment::kTag;
+constexpr const char* kDashTag = CDash::kTag;
+}  // namespace
+
+CPlektrixDoc::CPlektrixDoc() { LoadPreferences(); }
+
+void CPlektrixDoc::AddObserver(IDocObserver* observer) {
+  if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+    m_observers.push_back(observer);
+}
+
+void CPlektrixDoc::RemoveObserver(IDocObserver* observer) {
+  m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void CPlektrixDoc::UpdateAllViews(int hint) {
+  // A copy: an observer may unregister while being told.
+  const std::vector<IDocObserver*> observers = m_observers;
+  for (IDocObserver* o : observers) o->OnUpdate(hint);
+}
+
+void CPlektrixDoc::Beep() {
+  const std::vector<IDocObserver*> observers = m_observers;
+  for (IDocObserver* o : observers) o->OnBeep();
+}
+
+bool CPlektrixDoc::OnNewDocument() {
+  DeleteContents();
+  SetModifiedFlag(false);
+  LoadPreferences();
+  return true;
+}
+
+void CPlektrixDoc::DeleteContents() { m_song.RemoveAllStrings(); }
+
+void CPlektrixDoc::SetDefaultFonts() {
+  m_tabFont = DefaultTabFont();
+  m_titleFont = DefaultTitleFont();
+  m_artistFont = DefaultArtistFont();
+  m_attributesFont = DefaultAttributesFont();
+}
+
+void CPlektrixDoc::LoadPreferences() {
+  m_numStrings = 6;
+  m_positionWidth = 25;
+  m_staveSpacing = 80;
+  m_stringSpacing = 10;
+  m_rootNote = "E";
+  m_customTuning = 0;
+  m_midiInstrument = 0;
+  m_midiDevice = 0;
+  m_midiVolume = 100;
+  m_midiTempo = 100;
+  m_midiPan = 64;
+  m_midiReverb = 50;
+  m_midiChorus = 0;
+  m_midiRingNotes = 0;
+  m_midiLoopPlay = 0;
+  m_powerChordSize = 2;
+  m_noteDuration = 4;
+  m_transcriberEditable = 1;
+  Tuning tuning;
+  std::copy(std::begin(kDefaultTuning), std::end(kDefaultTuning), tuning.begin());
+
+  ReadPreferences(*this, tuning);
+
+  m_title.clear();
+  m_artist.clear();
+  m_album.clear();
+  m_writtenBy.clear();
+  m_transcribedBy.clear();
+  m_copyrightYear.clear();
+  // A document without a view (headless conversion) must still save the
+  // default fonts; a view rewrites them on the reset that hint 4 triggers.
+  SetDefaultFonts();
+
+  m_song.RemoveAllStrings();
+  m_song.Init(m_numStrings, kMaxFret, true, m_noteDuration);
+  m_song.SetLayout(m_numStrings, m_stringSpacing, m_positionWidth, m_staveSpacing);
+  RecalcStavesPerPage();
+  UpdateAllViews(kHintNewDocument);
+  m_song.SetTuning(tuning);
+
+  m_clipStave.RemoveAllStrings();
+  m_clipStave.Init(m_numStrings, kMaxFret, false, m_noteDuration);
+  m_powerChordMode = 0;
+}
+
+void CPlektrixDoc::RecalcStavesPerPage() {
+  const int pitch = m_stringSpacing * (m_numStrings - 1) + m_staveSpacing;
+  if (pitch <= 0) return;
+  int n = (930 - m_staveSpacing) / pitch + 1;
+  if (m_staveSpacing - n * pitch + 1030 <= 100) n = n - 1;
+  m_stavesPerPage = n;
+}
+
+int CPlektrixDoc::GetPageCount() const {
+  if (m_positionWidth <= 0 || m_stavesPerPage <= 0) return 1;
+  const int pps = kStaveLineWidth / m_positionWidth;
+  if (pps <= 0) return 1;
+  const int n = m_song.GetPositionCount();
+  return (pps + n - 1) / (pps * m_stavesPerPage) + 1;
+}
+
+void CPlektrixDoc::EnterFret(int pos, int string, int value, int duration) {
+  if (m_song.IsColumnAt(pos)) return;
+  const bool atEnd = pos == GetEndPosition();
+  m_undo.Save(m_song, pos, pos, string, atEnd ? kUndoInsertion : kUndoChange);
+  const bool changed = m_song.EnterFretOnString(pos, string, value);
+
+  // Typing into the end position always grows the song, up to the page limit.
+  if (atEnd && GetPageCount() < kMaxPages) m_song.InsertPosition(pos, kFretEmpty, true, duration);
+
+  if (value == kFretEmpty) {
+    if (m_song.RemoveMarkersAt(pos)) {
+      UpdateAllViews(kHintRepaintAll);
+      SetModifiedFlag();
+    } else if (changed) {
+      UpdateAllViews(kHintWideBox);
+      SetModifiedFlag();
+    }
+    return;
+  }
+  if (!changed) return;
+
+  if (m_powerChordMode == 1 && string > 1 && value != kFretMuffled) {
+    const int f = m_song.GetFret(pos, string) + 2;
+    const int count = (string > 2 && m_powerChordSize == 3) ? 2 : 1;
+    for (int i = 1; i <= count; ++i) {
+      CNote* n = m_song.NoteAt(pos, string - i);
+      if (!n) continue;
+      if (f <= kMaxFret)
+        n->m_fret = f;
+      else
+        n->EnterFret(kFretEmpty, kMaxFret);
+    }
+  }
+  SetModifiedFlag();
+  UpdateAllViews(kHintCursorBox);
+}
+
+bool CPlektrixDoc::AddEffect(std::unique_ptr<CEffect>& effect, int pos, int string, bool newColumn) {
+  if (!effect) return false;
+  const std::string tag = effect->GetTag();
+  if (m_song.IsColumnAt(pos) && tag != kCommentTag && tag != kDashTag) return false;
+  // Recorded even when the note refuses the effect below.
+  m_undo.Save(m_song, pos, pos, string, newColumn ? kUndoColumnInsertion : kUndoChange);
+  const bool ok = m_song.AddEffectToString(effect, pos, string);
+  if (ok) {
+    UpdateAllViews(kHintWideBox);
+    SetModifiedFlag();
+  }
+  return ok;
+}
+
+void CPlektrixDoc::RemoveEffect(const CEffect& effect, int pos, int string) {
+  if (effect.GroupDigit() == '3')
+    m_song.ClearColumn(pos);
+  else
+    m_song.RemoveEffectOnString(effect, pos, string);
+  UpdateAllViews(effect.GetTag() == kCommentTag ? kHintRepaintAll : kHintWideBox);
+}
+
+void CPlektrixDoc::RemoveEffectFromAllStrings(const CEffect& effect, int pos) {
+  m_song.RemoveEffectAllStrings(effect, pos);
+  UpdateAllViews(effect.GetTag() == kCommentTag ? kHintRepaintAll : kHintWideBox);
+}
+
+bool CPlektrixDoc::FindEffectOnString(int pos, int string, const CEffect& effect) {
+  if (!m_song.HasEffectOnString(pos, string, effect)) return false;
+  m_undo.Save(m_song, pos, pos, string, kUndoChange);
+  return true;
+}
+
+bool CPlektrixDoc::FindEffectAtPosition(int pos, const CEffect& effect, int string) {
+  if (!m_song.HasEffectAtPosition(pos, effect)) return false;
+  m_undo.Save(m_song, pos, pos, string, kUndoChange);
+  return true;
+}
+
+bool CPlektrixDoc::InsertPosition(int pos, int fret, int duration) {
+  if (GetPageCount() >= kMaxPages) {
+    Beep();
+    return false;
+  }
+  if (pos < 0 || pos > m_song.GetPositionCount()) return false;
+  m_undo.Save(m_song, pos, pos, -1, kUndoInsertion);
+  m_song.InsertPosition(pos, fret, false, duration);
+  UpdateAllViews(pos + 1 == GetEndPosition() ? kHintCursorBox : kHintRepaintAll);
+  SetModifiedFlag();
+  return true;
+}
+
+void CPlektrixDoc::RemovePositions(int first, int last) {
+  m_undo.Save(m_song, first, last, -1, kUndoRemoval);
+  if (m_song.RemovePositions(first, last)) {
+    UpdateAllViews(kHintRepaintAll);
+    SetModifiedFlag();
+  }
+}
+
+void CPlektrixDoc::RemovePreviousPosition(int pos) {
+  m_undo.Save(m_song, pos, pos, -1, kUndoRemovePrevious);
+  if (m_song.RemovePreviousPosition(pos)) UpdateAllViews(kHintRepaintAll);
+}
+
+void CPlektrixDoc::ClearPositions(int first, int last) {
+  if (m_song.ClearPositions(first, last)) {
+    UpdateAllViews(kHintRepaintAll);
+    SetModifiedFlag();
+  }
+}
+
+void CPlektrixDoc::ToggleGhostNote(int pos, int string) {
+  const CNote* n = m_song.NoteAt(pos, string);
+  if (!n || !n->IsFretted()) return;
+  if (m_song.ToggleGhostOnString(pos, string)) UpdateAllViews(kHintCursorBox);
+}
+
+bool CPlektrixDoc::PasteAt(int pos) {
+  if (!m_clipStave.InsertCopiesInto(pos, m_song)) return false;
+  SetModifiedFlag();
+  return true;
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Sets Plektrix up on Debian 12: installs the Debian packages it needs,
+# builds it, then either starts the editor (run) or runs every test (test).
+#   tools/setup.sh run [FILE]   build and start Plektrix
+#   tools/setup.sh test         build and run the whole test suite
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+mode=${1:-run}
+shift || true
+build=${PLEKTRIX_BUILD_DIR:-$here/build}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+          libgl-dev fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev)
+if [ "$mode" = test ]; then
+  packages+=(clang libclang-rt-14-dev xauth xvfb)
+fi
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+install_packages
+
+case "$mode" in
+  run)
+    configure_and_build "$build"
+    exec "$build/app/plektrix" "$@"
+    ;;
+  test)
+    export QT_QPA_PLATFORM=offscreen
+    configure_and_build "$build" -DPLEKTRIX_WERROR=ON
+    (cd "$build" && ctest --output-on-failure -j "$jobs")
+    # Address and undefined-behaviour sanitizers over the whole suite.
+    configure_and_build "$build-sanitize" -DPLEKTRIX_WERROR=ON -DPLEKTRIX_SANITIZE=ON -DPLEKTRIX_BENCH=OFF
+    (cd "$build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+       ctest --output-on-failure -j "$jobs")
+    # The file reader under the fuzzer, for a bounded time.
+    if [ -x "$here/tests/fuzz/run.sh" ]; then
+      "$here/tests/fuzz/run.sh"
+    fi
+    # The benchmarks must at least run once.
+    for b in "$build/bench/bench_model" "$build/bench/bench_view"; do
+      [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
+    done
+    echo "All test stages passed."
+    ;;
+  *)
+    echo "usage: tools/setup.sh run [FILE] | tools/setup.sh test" >&2
+    exit 2
+    ;;
+esac
