@@ -16,7 +16,7 @@ bool CGtrString::RemovePositions(int first, int last) {
   const int lastIndex = GetNoteCount() - 1;
   if (first == lastIndex) return false;
   if (first < 0 || first > lastIndex || last < first) return false;
-  for (int i = first; i <= last && first < GetNoteCount(); ++i) {
+  for (int i = first; i <= last && i <= lastIndex; ++i) {
     // The end position is never deleted, only cleared.
     if (i == lastIndex)
       m_notes[first]->EnterFret(kFretEmpty, kMaxFret);
@@ -33,7 +33,10 @@ bool CGtrString::RemovePreviousPosition(int pos) {
 }
 
 void CGtrString::ClearAll() {
-  for (auto& n : m_notes) n->EnterFret(kFretEmpty, kMaxFret);
+  // A column position spans every string: clearing one string must not
+  // leave it half a column.
+  for (auto& n : m_notes)
+    if (n->m_fret != kFretColumn) n->EnterFret(kFretEmpty, kMaxFret);
 }
 
 void CGtrString::ReplaceNote(int index, const CNote& note) {

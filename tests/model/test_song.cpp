@@ -155,16 +155,21 @@ TEST_F(SongTest, RemovingPositionsKeepsTheEndPosition) {
   EXPECT_TRUE(doc->IsModified());
   rec.hints.clear();
   doc->SetModifiedFlag(false);
-  doc->RemovePositions(2, 2);  // starting at the end position: nothing
-  EXPECT_EQ(song().GetPositionCount(), 3);
+  doc->RemovePositions(1, 50);  // a range past the end still keeps the end position
+  EXPECT_EQ(song().GetPositionCount(), 2);
+  EXPECT_EQ(song().GetFret(1, 1), kFretEmpty);
+  rec.hints.clear();
+  doc->SetModifiedFlag(false);
+  doc->RemovePositions(1, 1);  // starting at the end position: nothing
+  EXPECT_EQ(song().GetPositionCount(), 2);
   EXPECT_TRUE(rec.hints.empty());
   EXPECT_FALSE(doc->IsModified());
   // Removing the previous position does nothing at 0 and never marks modified.
   doc->RemovePreviousPosition(0);
-  EXPECT_EQ(song().GetPositionCount(), 3);
-  doc->RemovePreviousPosition(1);
   EXPECT_EQ(song().GetPositionCount(), 2);
-  EXPECT_EQ(song().GetFret(0, 1), 2);
+  doc->RemovePreviousPosition(1);
+  EXPECT_EQ(song().GetPositionCount(), 1);
+  EXPECT_EQ(song().GetFret(0, 1), kFretEmpty);
   EXPECT_FALSE(doc->IsModified());
 }
 
@@ -351,7 +356,7 @@ TEST_F(SongTest, PasteInsertsCopiesOfTheClipBeforeThePosition) {
   song().CopyRangeTo(0, 0, doc->m_clipStave);
   doc->SetModifiedFlag(false);
   EXPECT_TRUE(doc->PasteAt(1));
-  EXPECT_EQ(song().GetPositionCount(), 4);
+  EXPECT_EQ(song().GetPositionCount(), 3);
   EXPECT_EQ(song().GetFret(1, 1), 9);
   EXPECT_TRUE(doc->IsModified());
 }
