@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/PageRules.h"
 #include "model/Preferences.h"
 
 namespace {
@@ -95,18 +96,12 @@ void CPlektrixDoc::LoadPreferences() {
 
 void CPlektrixDoc::RecalcStavesPerPage() {
   const int pitch = m_stringSpacing * (m_numStrings - 1) + m_staveSpacing;
-  if (pitch <= 0) return;
-  int n = (930 - m_staveSpacing) / pitch + 1;
-  if (m_staveSpacing - n * pitch + 1030 <= 100) n = n - 1;
-  m_stavesPerPage = n;
+  if (pitch > 0) m_stavesPerPage = pagerules::StavesPerPage(m_staveSpacing, pitch);
 }
 
 int CPlektrixDoc::GetPageCount() const {
-  if (m_positionWidth <= 0 || m_stavesPerPage <= 0) return 1;
-  const int pps = kStaveLineWidth / m_positionWidth;
-  if (pps <= 0) return 1;
-  const int n = m_song.GetPositionCount();
-  return (pps + n - 1) / (pps * m_stavesPerPage) + 1;
+  const int perStave = m_positionWidth > 0 ? kStaveLineWidth / m_positionWidth : 0;
+  return pagerules::PageCount(perStave, m_song.GetPositionCount(), m_stavesPerPage);
 }
 
 void CPlektrixDoc::EnterFret(int pos, int string, int value, int duration) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/LogFont.h"
+#include "model/PageRules.h"
 #include "model/Stave.h"
 #include "model/UndoBuffer.h"
 
@@ -23,7 +24,7 @@ enum UpdateHint {
   kHintLoaded = 5,
 };
 
-constexpr int kPageHeight = 1160;
+constexpr int kPageHeight = pagerules::kPageHeight;
 constexpr int kDocumentWidth = 810;
 constexpr int kStaveLineWidth = 710;
 constexpr int kMaxPages = 28;
