@@ -1,0 +1,62 @@
+// A full repaint of a 1280 x 1024 window over the densest page of the
+// largest song the page limit allows: position width 20, seven strings, a
+// two-digit fret on every note, painted through CQtSurface into an image.
+// Target: under 4 ms.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "model/PlektrixDoc.h"
+#include "view/PageLayout.h"
+#include "view/QtSurface.h"
+#include "view/Rendering.h"
+#include "view/ViewFonts.h"
+
+namespace {
+
+std::unique_ptr<CPlektrixDoc> MaximalSong() {
+  auto doc = std::make_unique<CPlektrixDoc>();
+  doc->m_numStrings = 7;
+  doc->m_stringSpacing = 10;
+  doc->m_staveSpacing = 80;
+  doc->m_positionWidth = 20;
+  doc->m_song.SetLayout(7, 10, 20, 80);
+  doc->RecalcStavesPerPage();
+  // As many positions as the page limit allows.
+  int N = doc->m_song.GetPositionCount();
+  while (CPageLayout(7, 10, 80, 20, N + 1).PageCount() <= kMaxPages) ++N;
+  while (doc->m_song.GetPositionCount() < N) doc->m_song.AppendPosition(4);
+  for (int p = 0; p < doc->m_song.GetPositionCount(); ++p)
+    for (int s = 1; s <= 7; ++s) doc->m_song.NoteAt(p, s)->m_fret = 10 + (p + s) % 15;
+  return doc;
+}
+
+void BM_RepaintDensestPage(benchmark::State& state) {
+  const auto doc = MaximalSong();
+  CViewFonts fonts;
+  fonts.Apply(*doc, true);
+  const CPageLayout layout = CPageLayout::From(*doc);
+  if (layout.PageCount() != kMaxPages) state.SkipWithError("song does not fill the page limit");
+
+  QImage image(1280, 1024, QImage::Format_ARGB32_Premultiplied);
+  const double scale = CQtSurface::ScaleFor(image);
+  const int width = static_cast<int>(image.width() / scale);
+  const int height = static_cast<int>(image.height() / scale);
+  // Page 10 of 28 holds a full seven staves; the window starts at its top.
+  const int sy = -9 * kPageHeight;
+  for (auto _ : state) {
+    QPainter painter(&image);
+    CQtSurface dc(painter, fonts, scale);
+    dc.FillRect({0, 0, width, -height});
+    RenderScreen(dc, *doc, fonts.Metrics(), 0, sy, width, height);
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["positions"] = doc->m_song.GetPositionCount();
+  state.counters["pages"] = layout.PageCount();
+}
+BENCHMARK(BM_RepaintDensestPage)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
