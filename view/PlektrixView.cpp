@@ -1,0 +1,514 @@
+#include "view/PlektrixView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "view/QtSurface.h"
+#include "view/Rendering.h"
+
+namespace {
+
+LogicalRect Inflate(const LogicalRect& r, int dx, int dy) {
+  // y grows upward: the top edge moves up, the bottom edge down.
+  return LogicalRect{r.left - dx, r.top + dy, r.right + dx, r.bottom - dy};
+}
+
+LogicalRect Inflate(const LogicalRect& r, int d) { return Inflate(r, d, d); }
+
+constexpr int kPageStepX = 110;
+constexpr int kPageStepY = 580;
+constexpr int kLineStepX = 100;
+
+}  // namespace
+
+CPlektrixView::CPlektrixView(CPlektrixDoc& doc, QWidget* parent)
+    : QAbstractScrollArea(parent), m_selection(this), m_doc(doc) {
+  setFocusPolicy(Qt::StrongFocus);
+  // Every repaint fills what it shows; Qt's backing store already gives the
+  // flicker-free double buffering, so no buffer of our own is kept.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setCursor(Qt::ArrowCursor);
+  m_scale = CQtSurface::ScaleFor(*viewport());
+  m_doc.AddObserver(this);
+  ResetView(true);
+  UpdateScrollSizes();
+}
+
+CPlektrixView::~CPlektrixView() { m_doc.RemoveObserver(this); }
+
+// ---------------------------------------------------------------------------
+// Reset, fonts, update hints
+
+void CPlektrixView::ResetView(bool defaults) {
+  const CPageLayout layout = Layout();
+  m_cursor.SetFromPosition(1, 0, layout.StavesPerPage(), layout.PositionsPerStave());
+  // Completes the four descriptions, writes them back into the document,
+  // measures them and gives the song its character metrics.
+  m_fonts.Apply(m_doc, defaults);
+  m_clipboardFull = false;
+  m_playFromCursor = false;
+  m_playSelection = false;
+  // No MIDI output exists yet, so nothing can play or sound on entry.
+  m_midiAvailable = false;
+  m_playOnEntry = false;
+  SetPlaying(false);
+  m_doc.m_undo.Clear();
+  m_selection.Clear();
+  m_curDuration = m_doc.m_noteDuration;
+  UpdateCursorFlags();
+  RepaintAll();
+}
+
+void CPlektrixView::MeasureFonts() {
+  m_fonts.Measure();
+  m_fonts.StoreInto(m_doc);
+}
+
+void CPlektrixView::OnUpdate(int hint) {
+  // The page count may have changed with any update.
+  UpdateScrollSizes();
+  switch (hint) {
+    case kHintCursorBox:
+      RefreshCursor(Inflate(GetCursorBox(), 5), false);
+      break;
+    case kHintLayout: {
+      const CPageLayout layout = Layout();
+      const LogicalRect old = GetCursorBox();
+      m_cursor.m_string = std::clamp(m_cursor.m_string, 1, std::max(1, layout.NumStrings()));
+      // The song may have become shorter than the cursor's position.
+      const int pos = std::clamp(m_cursor.m_position, 0, std::max(0, EndPosition()));
+      const PagePlace place = layout.PlaceOf(pos);
+      m_cursor.SetAll(pos, place.column, place.page, place.stave);
+      RefreshCursor(old, false);
+      RefreshCursor(old, false);
+      RepaintAll();
+      break;
+    }
+    case kHintWideBox:
+      RefreshCursor(GetCursorBox(), true);
+      break;
+    case kHintNewDocument:
+    case kHintLoaded:
+      m_cursor.MoveFirst();
+      ScrollToUnits(0, 0);
+      ResetView(hint == kHintNewDocument);
+      break;
+    default:
+      RepaintAll();
+      break;
+  }
+}
+
+void CPlektrixView::OnBeep() { QApplication::beep(); }
+
+// ---------------------------------------------------------------------------
+// Geometry and scrolling
+
+int CPlektrixView::ScrollX() const { return horizontalScrollBar()->value(); }
+int CPlektrixView::ScrollDepth() const { return verticalScrollBar()->value(); }
+
+void CPlektrixView::ScrollToUnits(int x, int depth) {
+  horizontalScrollBar()->setValue(x);
+  verticalScrollBar()->setValue(depth);
+}
+
+int CPlektrixView::ClientWidthUnits() const {
+  return static_cast<int>(std::floor(viewport()->width() / m_scale));
+}
+
+int CPlektrixView::ClientHeightUnits() const {
+  return static_cast<int>(std::floor(viewport()->height() / m_scale));
+}
+
+void CPlektrixView::WindowToDocument(const QPoint& pixel, int& x, int& depth) const {
+  x = static_cast<int>(std::floor(pixel.x() / m_scale)) + ScrollX();
+  depth = static_cast<int>(std::floor(pixel.y() / m_scale)) + ScrollDepth();
+}
+
+void CPlektrixView::UpdateScrollSizes() {
+  const int totalHeight = m_doc.GetPageCount() * kPageHeight;
+  QScrollBar* h = horizontalScrollBar();
+  h->setRange(0, std::max(0, kDocumentWidth - ClientWidthUnits()));
+  h->setPageStep(kPageStepX);
+  h->setSingleStep(kLineStepX);
+  QScrollBar* v = verticalScrollBar();
+  v->setRange(0, std::max(0, totalHeight - ClientHeightUnits()));
+  v->setPageStep(kPageStepY);
+  v->setSingleStep(std::max(1, static_cast<int>(m_doc.m_staveSpacing)));
+}
+
+LogicalRect CPlektrixView::GetCursorBox() const {
+  LogicalRect box = Layout().GetCursorBox(PagePlace{m_cursor.m_page, m_cursor.m_stave, m_cursor.m_column},
+                                          m_fonts.Metrics().ch);
+  const int sx = ScrollX();
+  const int depth = ScrollDepth();
+  box.left -= sx;
+  box.right -= sx;
+  box.top += depth;
+  box.bottom += depth;
+  return box;
+}
+
+void CPlektrixView::InvalidateUnits(const LogicalRect& box) {
+  // A pixel of slack on each side covers rounding and the one-pixel pens.
+  const int left = static_cast<int>(std::floor(box.left * m_scale)) - 1;
+  const int right = static_cast<int>(std::ceil(box.right * m_scale)) + 1;
+  const int top = static_cast<int>(std::floor(-box.top * m_scale)) - 1;
+  const int bottom = static_cast<int>(std::ceil(-box.bottom * m_scale)) + 1;
+  viewport()->update(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
+void CPlektrixView::RepaintAll() { viewport()->update(); }
+
+void CPlektrixView::RefreshCursor(const LogicalRect& oldBox, bool wide) {
+  if (m_cursor.m_column != 0) {
+    m_newStaveLatch = true;
+  } else if (m_cursor.m_position == EndPosition() && m_newStaveLatch) {
+    RepaintAll();
+    m_newStaveLatch = false;
+  }
+  const LogicalRect box = GetCursorBox();
+  if (!wide) {
+    InvalidateUnits(Inflate(oldBox, 4));
+    InvalidateUnits(Inflate(box, 4));
+  } else {
+    const int w = m_doc.m_positionWidth;
+    InvalidateUnits(Inflate(box, w, 2 * w));
+    InvalidateUnits(box);
+  }
+  ScrollIntoView(box);
+}
+
+void CPlektrixView::ScrollIntoView(const LogicalRect& box) {
+  const LogicalRect b = Inflate(box, 5);
+  int depth = ScrollDepth();
+  int x = ScrollX();
+  // Window-relative: the window spans x 0..width and y 0 down to -height.
+  if (b.top > 0)
+    depth -= b.top;
+  else if (b.bottom < -ClientHeightUnits())
+    depth += -ClientHeightUnits() - b.bottom;
+  if (b.right > ClientWidthUnits())
+    x += b.right - ClientWidthUnits();
+  else if (b.left < 0)
+    x += b.left;
+  if (depth != ScrollDepth() || x != ScrollX()) {
+    ScrollToUnits(x, depth);
+    RepaintAll();
+  }
+}
+
+void CPlektrixView::UpdateCursorFlags() {
+  const int pos = m_cursor.m_position;
+  m_noteAtCursor = m_doc.m_song.HasNoteAt(pos, m_cursor.m_string);
+  m_columnAtCursor = m_doc.m_song.IsColumnAt(pos);
+  // Kept current here as well as by the Next rule: the enable rules are only
+  // evaluated when the frame asks, which need not be after every change.
+  m_atLast = pos == EndPosition();
+}
+
+QString CPlektrixView::StatusText() const {
+  return QStringLiteral("String %1,  Stave %2,  Position %3/%4,  Page %5/%6")
+      .arg(m_cursor.m_string)
+      .arg(m_cursor.m_stave)
+      .arg(m_cursor.m_position)
+      .arg(EndPosition())
+      .arg(m_cursor.m_page)
+      .arg(m_doc.GetPageCount());
+}
+
+void CPlektrixView::SetPlaying(bool playing) {
+  m_playing = playing;
+  viewport()->setCursor(playing ? Qt::WaitCursor : Qt::ArrowCursor);
+  // Scrolling is ignored during playback, the bars included.
+  horizontalScrollBar()->setEnabled(!playing);
+  verticalScrollBar()->setEnabled(!playing);
+}
+
+void CPlektrixView::ClearSelection() {
+  if (m_selection.HasSelection()) m_selection.Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Navigation commands
+
+void CPlektrixView::OnFirst() {
+  const LogicalRect old = GetCursorBox();
+  if (m_cursor.MoveFirst()) {
+    RefreshCursor(old, false);
+    ClearSelection();
+  }
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnLast() {
+  const CPageLayout lay = Layout();
+  const LogicalRect old = GetCursorBox();
+  if (m_cursor.MoveLast(lay.PositionsPerStave(), lay.PositionCount(), lay.StavesPerPage())) {
+    // The second refresh sees the latch the first one set.
+    RefreshCursor(old, false);
+    RefreshCursor(old, false);
+    ClearSelection();
+    m_atLast = true;
+  }
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnNext() {
+  const CPageLayout lay = Layout();
+  const LogicalRect old = GetCursorBox();
+  if (!m_cursor.MoveNext(lay.PositionsPerStave(), lay.PositionCount(), lay.StavesPerPage())) {
+    m_atLast = true;
+  } else if (m_cursorShown) {
+    RefreshCursor(old, false);
+    ClearSelection();
+  }
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnPrevious() {
+  const CPageLayout lay = Layout();
+  const LogicalRect old = GetCursorBox();
+  if (m_cursor.MovePrevious(lay.PositionsPerStave(), lay.StavesPerPage()) && m_cursorShown) {
+    RefreshCursor(old, false);
+    ClearSelection();
+    m_atLast = false;
+  }
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnNextString() {
+  const LogicalRect old = GetCursorBox();
+  m_cursor.MoveNextString(Layout().NumStrings());
+  RefreshCursor(old, false);
+  ClearSelection();
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnPreviousString() {
+  const LogicalRect old = GetCursorBox();
+  m_cursor.MovePreviousString(Layout().NumStrings());
+  RefreshCursor(old, false);
+  ClearSelection();
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnStartOfStave() {
+  const LogicalRect old = GetCursorBox();
+  if (m_cursor.MoveStartOfStave()) {
+    RefreshCursor(old, false);
+    ClearSelection();
+  }
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnEndOfStave() {
+  const CPageLayout lay = Layout();
+  const LogicalRect old = GetCursorBox();
+  if (m_cursor.MoveEndOfStave(lay.PositionsPerStave(), lay.PositionCount(), lay.StavesPerPage())) {
+    RefreshCursor(old, false);
+    ClearSelection();
+  }
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnNextStave() {
+  const CPageLayout lay = Layout();
+  const LogicalRect old = GetCursorBox();
+  if (m_cursor.MoveNextStave(lay.PositionsPerStave(), lay.PositionCount(), lay.StavesPerPage()) && m_cursorShown) {
+    RefreshCursor(old, false);
+    ClearSelection();
+  }
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::OnPreviousStave() {
+  const CPageLayout lay = Layout();
+  const LogicalRect old = GetCursorBox();
+  if (m_cursor.MovePreviousStave(lay.StavesPerPage(), lay.PositionsPerStave()) && m_cursorShown) {
+    RefreshCursor(old, false);
+    ClearSelection();
+  }
+  UpdateCursorFlags();
+}
+
+// ---------------------------------------------------------------------------
+// Editing commands
+
+void CPlektrixView::OnPowerChords() { m_doc.m_powerChordMode = m_doc.m_powerChordMode == 1 ? 0 : 1; }
+
+void CPlektrixView::OnSetDuration(int code) {
+  m_curDuration = code;
+  const int pos = m_cursor.m_position;
+  if (m_selection.HasSelection()) {
+    const CPageLayout lay = Layout();
+    m_doc.m_song.SetDurationRange(m_selection.FirstPosition(lay), m_selection.LastPosition(lay), code);
+  } else {
+    m_doc.m_song.SetDurationRange(pos, pos, code);
+  }
+  m_doc.SetModifiedFlag();
+  // The end position follows the last note.
+  const int end = EndPosition();
+  if (pos == end - 1) {
+    m_doc.m_song.SetDurationRange(end, end, code);
+    m_doc.SetModifiedFlag();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void CPlektrixView::EnterDigit(int digit) {
+  m_doc.EnterFret(m_cursor.m_position, m_cursor.m_string, digit, m_curDuration);
+  ClearSelection();
+}
+
+bool CPlektrixView::IsHiddenChord(const QKeyEvent& event) const {
+  // One modifier key pressed while another modifier key and a mouse button
+  // are held.
+  Qt::KeyboardModifier own;
+  switch (event.key()) {
+    case Qt::Key_Shift:
+      own = Qt::ShiftModifier;
+      break;
+    case Qt::Key_Control:
+      own = Qt::ControlModifier;
+      break;
+    case Qt::Key_Alt:
+      own = Qt::AltModifier;
+      break;
+    case Qt::Key_Meta:
+      own = Qt::MetaModifier;
+      break;
+    default:
+      return false;
+  }
+  const Qt::KeyboardModifiers others =
+      event.modifiers() & ~own & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  return others != Qt::NoModifier && QApplication::mouseButtons() != Qt::NoButton;
+}
+
+void CPlektrixView::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (m_playing) return;
+  const int pos = m_cursor.m_position;
+  if (pos > 0) m_curDuration = m_doc.m_song.GetDurationAt(pos);
+  if (IsHiddenChord(*event)) m_attributeUnlock = true;
+
+  const int key = event->key();
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+    // Main keyboard and keypad alike.
+    EnterDigit(key - Qt::Key_0);
+  } else if (key == Qt::Key_PageUp) {
+    for (int i = 0; i < 4; ++i) OnPreviousStave();
+  } else if (key == Qt::Key_PageDown) {
+    for (int i = 0; i < 4; ++i) OnNextStave();
+  } else if (key == Qt::Key_Shift && !event->isAutoRepeat()) {
+    // A held Shift repeats; only the first press starts a gesture.
+    m_selection.AnchorAtCursor(Layout(), m_cursor);
+  }
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::keyReleaseEvent(QKeyEvent* event) {
+  event->accept();
+  m_attributeUnlock = false;
+  if (event->key() == Qt::Key_Shift && !event->isAutoRepeat()) m_selection.m_dragging = false;
+}
+
+void CPlektrixView::mousePressEvent(QMouseEvent* event) {
+  // The viewport holds the mouse until the button is released (Qt grabs it
+  // implicitly), also while playing.
+  event->accept();
+  if (event->button() != Qt::LeftButton || m_playing) return;
+  ClearSelection();
+  int x = 0, depth = 0;
+  WindowToDocument(event->position().toPoint(), x, depth);
+  const CPageLayout lay = Layout();
+  HitResult hit;
+  if (!m_selection.HitTest(lay, x, depth, hit)) return;
+  const LogicalRect old = GetCursorBox();
+  m_cursor.SetFromPosition(hit.string, hit.position, lay.StavesPerPage(), lay.PositionsPerStave());
+  RefreshCursor(old, false);
+  // No drag selection may grow from the end position.
+  if (hit.position == EndPosition()) m_selection.DropAnchor();
+}
+
+void CPlektrixView::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() == Qt::LeftButton) m_selection.m_dragging = false;
+  UpdateCursorFlags();
+}
+
+void CPlektrixView::wheelEvent(QWheelEvent* event) {
+  if (m_playing) {
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::wheelEvent(event);
+}
+
+void CPlektrixView::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  if (m_playing) return;
+  emit contextMenuRequested(event->globalPos());
+}
+
+void CPlektrixView::resizeEvent(QResizeEvent* event) {
+  m_redrawSelection = true;
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollSizes();
+}
+
+void CPlektrixView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  m_redrawSelection = true;
+  RepaintAll();
+}
+
+void CPlektrixView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  m_redrawSelection = true;
+  RepaintAll();
+}
+
+void CPlektrixView::scrollContentsBy(int /*dx*/, int dy) {
+  if (dy != 0) m_redrawSelection = true;
+  RepaintAll();
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CPlektrixView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QColor window = palette().color(QPalette::Base);
+  painter.fillRect(event->rect(), window);
+
+  CQtSurface dc(painter, m_fonts, m_scale);
+  dc.SetBackground(window);
+  const int sx = ScrollX();
+  const int depth = ScrollDepth();
+  // The surface takes the horizontal scroll; y is drawn window-relative.
+  dc.SetOrigin(sx, 0);
+  // One unit more than fits, so a partly visible last row is drawn too.
+  RenderScreen(dc, m_doc, m_fonts.Metrics(), sx, -depth, ClientWidthUnits() + 1, ClientHeightUnits() + 1);
+
+  if (m_cursorShown) {
+    LogicalRect box = GetCursorBox();
+    box.left += sx;
+    box.right += sx;
+    m_cursor.Draw(dc, box, m_cursor.m_position == EndPosition(), m_doc.m_stringSpacing, m_fonts.Metrics().ch);
+  }
+  // The selection highlight is re-applied here once it can be drawn.
+  m_redrawSelection = false;
+}
