@@ -1,0 +1,353 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/Resources.h"
+#include "view/CommandIds.h"
+#include "view/PlektrixView.h"
+#include "view/ShellCommands.h"
+
+namespace {
+
+constexpr int kRecentCount = 4;
+constexpr int kRecentIds[kRecentCount] = {cmd::kFileRecent1, cmd::kFileRecent2, cmd::kFileRecent3,
+                                          cmd::kFileRecent4};
+// While nothing else happens the states are still looked at now and then:
+// playback ends on its own, and lock keys change outside the window.
+constexpr int kPollMs = 250;
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+// A key combination as the table and the key events compare it.
+int KeyCode(QKeyCombination combo) {
+  return QKeyCombination(combo.keyboardModifiers() & ~Qt::KeypadModifier, combo.key()).toCombined();
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent)
+    : QMainWindow(parent), m_doc(doc), m_shell(shell) {
+  InitPlektrixResources();
+  setObjectName(QStringLiteral("MainFrame"));
+  QIcon icon;
+  for (const char* name : {":/plektrix-16.png", ":/plektrix-32.png", ":/plektrix.png"}) icon.addFile(name);
+  setWindowIcon(icon);
+  setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
+
+  m_view = new CPlektrixView(m_doc, this);
+  m_view->setObjectName(QStringLiteral("PlektrixView"));
+  m_view->SetShell(&m_shell);
+  setCentralWidget(m_view);
+  connect(m_view, &CPlektrixView::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
+
+  // One action per command of the table, owned by the window so that its
+  // shortcuts work whether or not a menu or visible toolbar shows it.
+  for (const CommandSpec& spec : CommandTable()) MakeAction(spec.id);
+
+  QMenuBar* bar = menuBar();
+  for (const layout::Menu& menu : layout::MainMenu()) {
+    QMenu* m = bar->addMenu(QString::fromUtf8(menu.title));
+    BuildMenu(m, menu.items, false);
+  }
+  BuildToolBars();
+  BuildStatusBar();
+  BindKeys();
+
+  setAcceptDrops(true);
+  m_view->installEventFilter(this);
+  qApp->installEventFilter(this);
+
+  m_idleTimer.setSingleShot(true);
+  m_idleTimer.setInterval(0);
+  connect(&m_idleTimer, &QTimer::timeout, this, [this] {
+    UpdateCommandStates();
+    UpdateStatusPanes();
+  });
+  m_pollTimer.setInterval(kPollMs);
+  connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+    UpdateCommandStates();
+    UpdateStatusPanes();
+  });
+  m_pollTimer.start();
+
+  m_doc.AddObserver(this);
+  SetRecentFiles({});
+  UpdateCommandStates();
+  UpdateStatusPanes();
+  m_view->setFocus();
+}
+
+CMainFrame::~CMainFrame() { m_doc.RemoveObserver(this); }
+
+CommandContext CMainFrame::Context() const { return m_view->Context(); }
+
+QAction* CMainFrame::MakeAction(int id) {
+  if (QAction* existing = Action(id)) return existing;
+  auto* action = new QAction(this);
+  action->setObjectName(QStringLiteral("cmd%1").arg(id));
+  action->setData(id);
+  if (const CommandSpec* spec = FindCommand(id)) {
+    action->setText(Text(spec->menuText));
+    action->setStatusTip(Text(spec->prompt));
+    action->setToolTip(Text(spec->toolTip.empty() ? spec->prompt : spec->toolTip));
+    QList<QKeySequence> keys;
+    for (const std::string& key : spec->keys) keys.append(QKeySequence::fromString(Text(key), QKeySequence::PortableText));
+    action->setShortcuts(keys);
+    action->setCheckable(static_cast<bool>(spec->checked));
+  } else {
+    // A layout id the table does not know yet: visible, but inert.
+    action->setText(QStringLiteral("(%1)").arg(id));
+    action->setEnabled(false);
+  }
+  if (const char* icon = layout::IconName(id)) action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(icon)));
+  action->setIconVisibleInMenu(false);
+  connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+  addAction(action);
+  m_actions.insert(id, action);
+  return action;
+}
+
+void CMainFrame::BuildMenu(QMenu* menu, const std::vector<layout::Item>& items, bool popup) {
+  if (!popup) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+  for (const layout::Item& item : items) {
+    switch (item.kind) {
+      case layout::Kind::Separator:
+        menu->addSeparator();
+        break;
+      case layout::Kind::Submenu:
+        BuildMenu(menu->addMenu(QString::fromUtf8(item.text)), item.items, popup);
+        break;
+      case layout::Kind::RecentFiles:
+        for (int id : kRecentIds) menu->addAction(MakeAction(id));
+        break;
+      case layout::Kind::Command:
+        if (popup) {
+          // The popup shows its own short texts, so it gets its own actions;
+          // their state is taken when the popup is built, right before it shows.
+          const CommandContext ctx = Context();
+          const int id = item.id;
+          QAction* a = menu->addAction(item.text ? QString::fromUtf8(item.text) : Action(id)->text());
+          a->setData(id);
+          if (const CommandSpec* spec = FindCommand(id)) {
+            a->setStatusTip(Text(spec->prompt));
+            a->setCheckable(static_cast<bool>(spec->checked));
+          }
+          RefreshAction(a, id, ctx);
+          connect(a, &QAction::triggered, this, [this, id] { Dispatch(id); });
+        } else {
+          menu->addAction(MakeAction(item.id));
+        }
+        break;
+    }
+  }
+}
+
+void CMainFrame::BuildToolBars() {
+  for (const layout::ToolBar& def : layout::ToolBars()) {
+    if (def.newRow) addToolBarBreak(Qt::TopToolBarArea);
+    auto* bar = new QToolBar(QString::fromUtf8(def.name), this);
+    bar->setObjectName(QString::fromUtf8(def.name));
+    bar->setIconSize(QSize(16, 15));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : def.buttons) {
+      if (id == 0) {
+        bar->addSeparator();
+      } else {
+        bar->addAction(MakeAction(id));
+      }
+    }
+    addToolBar(Qt::TopToolBarArea, bar);
+    m_bars.insert(def.toggleId, bar);
+  }
+}
+
+void CMainFrame::BuildStatusBar() {
+  QStatusBar* status = statusBar();
+  m_positionPane = new QLabel(status);
+  m_positionPane->setObjectName(QStringLiteral("positionPane"));
+  // As wide as 97 spaces, the room the longest position text needs.
+  m_positionPane->setMinimumWidth(m_positionPane->fontMetrics().horizontalAdvance(QString(97, QLatin1Char(' '))));
+  status->addPermanentWidget(m_positionPane);
+  const char* const names[3] = {"CAP", "NUM", "SCRL"};
+  for (int i = 0; i < 3; ++i) {
+    auto* pane = new QLabel(status);
+    pane->setObjectName(QString::fromLatin1(names[i]));
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(names[i])) + 8);
+    status->addPermanentWidget(pane);
+    m_lockPanes[i] = pane;
+  }
+}
+
+void CMainFrame::BindKeys() {
+  for (const CommandSpec& spec : CommandTable())
+    for (const std::string& key : spec.keys) {
+      const QKeySequence seq = QKeySequence::fromString(Text(key), QKeySequence::PortableText);
+      if (seq.count() == 1) m_keyToCommand.insert(KeyCode(seq[0]), spec.id);
+    }
+}
+
+QToolBar* CMainFrame::BarFor(int toggleId) const { return m_bars.value(toggleId, nullptr); }
+
+void CMainFrame::ToggleBar(int toggleId) {
+  QWidget* bar = toggleId == cmd::kViewStatusBar ? static_cast<QWidget*>(statusBar()) : BarFor(toggleId);
+  if (!bar) return;
+  // Hiding keeps the bar's place in its dock row, so it comes back there.
+  bar->setVisible(bar->isHidden());
+  UpdateCommandStates();
+}
+
+bool CMainFrame::IsBarVisible(int toggleId) const {
+  const QWidget* bar = toggleId == cmd::kViewStatusBar ? static_cast<QWidget*>(statusBar()) : BarFor(toggleId);
+  // isHidden, not isVisible: a bar of a window not yet shown still counts.
+  return bar && !bar->isHidden();
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& paths) {
+  m_recentFiles = paths.mid(0, kRecentCount);
+  for (int i = 0; i < kRecentCount; ++i) {
+    QAction* a = Action(kRecentIds[i]);
+    if (!a) continue;
+    if (i < m_recentFiles.size()) {
+      QString shown = QDir::toNativeSeparators(m_recentFiles[i]);
+      shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+      a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+      a->setVisible(true);
+    } else if (i == 0) {
+      // An empty list still shows its place, greyed.
+      a->setText(QStringLiteral("Recent File"));
+      a->setVisible(true);
+    } else {
+      a->setVisible(false);
+    }
+  }
+  UpdateCommandStates();
+}
+
+void CMainFrame::RefreshAction(QAction* action, int id, const CommandContext& ctx) {
+  const CommandSpec* spec = FindCommand(id);
+  action->setEnabled(spec && spec->run && IsCommandEnabled(id, ctx));
+  if (action->isCheckable()) action->setChecked(IsCommandChecked(id, ctx));
+}
+
+void CMainFrame::UpdateCommandStates() {
+  const CommandContext ctx = Context();
+  for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) RefreshAction(it.value(), it.key(), ctx);
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  const QString text = m_view->StatusText();
+  if (m_positionPane->text() != text) m_positionPane->setText(text);
+  LockState locks;
+  m_lockKeys.Query(locks);
+  const bool on[3] = {locks.caps, locks.num, locks.scroll};
+  for (int i = 0; i < 3; ++i) {
+    const QString t = on[i] ? m_lockPanes[i]->objectName() : QString();
+    if (m_lockPanes[i]->text() != t) m_lockPanes[i]->setText(t);
+  }
+}
+
+std::unique_ptr<QMenu> CMainFrame::CreateContextMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  BuildMenu(menu.get(), layout::ContextMenu(), true);
+  return menu;
+}
+
+void CMainFrame::ShowContextMenu(QPoint globalPos) {
+  raise();
+  activateWindow();
+  std::unique_ptr<QMenu> menu = CreateContextMenu();
+  menu->exec(globalPos);
+}
+
+void CMainFrame::Dispatch(int id) {
+  DispatchCommand(id, Context());
+  // The command may have changed what the others allow; show it at once.
+  UpdateCommandStates();
+  UpdateStatusPanes();
+}
+
+void CMainFrame::ScheduleIdle() {
+  if (!m_idleTimer.isActive()) m_idleTimer.start();
+}
+
+void CMainFrame::OnUpdate(int) { ScheduleIdle(); }
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == m_view && type == QEvent::KeyPress) {
+    // A key of the table reaches the view only when its action did not take
+    // it, i.e. while the command shows disabled. It must not fall through to
+    // the view's own handling (arrows and Space would scroll): the command
+    // route decides, and a disabled command does nothing.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto it = m_keyToCommand.constFind(KeyCode(key->keyCombination()));
+    if (it != m_keyToCommand.cend()) {
+      Dispatch(it.value());
+      return true;
+    }
+  }
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+      ScheduleIdle();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+  auto* menu = new QMenu(this);
+  for (const layout::Menu& m : layout::MainMenu())
+    for (const layout::Item& item : m.items)
+      if (item.kind == layout::Kind::Command && layout::IsBarToggle(item.id)) menu->addAction(MakeAction(item.id));
+  UpdateCommandStates();
+  return menu;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (queryClose && !queryClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls())
+    for (const QUrl& url : event->mimeData()->urls())
+      if (url.isLocalFile()) {
+        event->acceptProposedAction();
+        return;
+      }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  activateWindow();
+  const QList<QUrl> urls = event->mimeData()->urls();
+  event->acceptProposedAction();
+  for (const QUrl& url : urls)
+    if (url.isLocalFile() && openFile) openFile(url.toLocalFile());
+}

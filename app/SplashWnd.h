@@ -1,0 +1,27 @@
+#pragma once
+// The start-up picture: a borderless window centred on the screen that goes
+// away after its display time or at the first key press or mouse click.
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+class CSplashWnd : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Shows the picture for ms milliseconds; returns null (and shows nothing)
+  // when the picture cannot be loaded. The window deletes itself on closing.
+  static CSplashWnd* ShowSplashScreen(const QString& picture, int ms);
+  // Dismisses the splash now.
+  void HideSplashScreen();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CSplashWnd(const QPixmap& pixmap, int ms);
+
+  QPixmap m_pixmap;
+  QTimer m_timer;
+};
