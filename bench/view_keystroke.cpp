@@ -8,27 +8,13 @@
 #include <QKeyEvent>
 #include <memory>
 
+#include "bench/BenchSong.h"
 #include "model/PlektrixDoc.h"
 #include "view/PageLayout.h"
 #include "view/PlektrixView.h"
 
 namespace {
 
-std::unique_ptr<CPlektrixDoc> MaximalSong() {
-  auto doc = std::make_unique<CPlektrixDoc>();
-  doc->m_numStrings = 7;
-  doc->m_stringSpacing = 10;
-  doc->m_staveSpacing = 80;
-  doc->m_positionWidth = 20;
-  doc->m_song.SetLayout(7, 10, 20, 80);
-  doc->RecalcStavesPerPage();
-  int N = doc->m_song.GetPositionCount();
-  while (CPageLayout(7, 10, 80, 20, N + 1, doc->m_stavesPerPage).PageCount() <= kMaxPages) ++N;
-  while (doc->m_song.GetPositionCount() < N) doc->m_song.AppendPosition(4);
-  for (int p = 0; p < N - 1; ++p)
-    for (int s = 1; s <= 7; ++s) doc->m_song.NoteAt(p, s)->m_fret = 10 + (p + s) % 15;
-  return doc;
-}
 
 // Counts the repaints of the view's viewport.
 class PaintCounter : public QObject {
@@ -41,7 +27,7 @@ class PaintCounter : public QObject {
 };
 
 void BM_DigitKeystroke(benchmark::State& state) {
-  const auto doc = MaximalSong();
+  const auto doc = MakeMaximalSong({true, false});
   CPlektrixView view(*doc);
   view.resize(1280, 1024);
   view.show();

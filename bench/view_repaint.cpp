@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "bench/BenchSong.h"
 #include "model/PlektrixDoc.h"
 #include "view/PageLayout.h"
 #include "view/QtSurface.h"
@@ -16,25 +17,9 @@
 
 namespace {
 
-std::unique_ptr<CPlektrixDoc> MaximalSong() {
-  auto doc = std::make_unique<CPlektrixDoc>();
-  doc->m_numStrings = 7;
-  doc->m_stringSpacing = 10;
-  doc->m_staveSpacing = 80;
-  doc->m_positionWidth = 20;
-  doc->m_song.SetLayout(7, 10, 20, 80);
-  doc->RecalcStavesPerPage();
-  // As many positions as the page limit allows.
-  int N = doc->m_song.GetPositionCount();
-  while (CPageLayout(7, 10, 80, 20, N + 1).PageCount() <= kMaxPages) ++N;
-  while (doc->m_song.GetPositionCount() < N) doc->m_song.AppendPosition(4);
-  for (int p = 0; p < doc->m_song.GetPositionCount(); ++p)
-    for (int s = 1; s <= 7; ++s) doc->m_song.NoteAt(p, s)->m_fret = 10 + (p + s) % 15;
-  return doc;
-}
 
 void BM_RepaintDensestPage(benchmark::State& state) {
-  const auto doc = MaximalSong();
+  const auto doc = MakeMaximalSong({true, false});
   CViewFonts fonts;
   fonts.Apply(*doc, true);
   const CPageLayout layout = CPageLayout::From(*doc);
