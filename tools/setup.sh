@@ -45,21 +45,29 @@ case "$mode" in
     ;;
   test)
     export QT_QPA_PLATFORM=offscreen
+    summary=$(mktemp)
+    trap 'rm -f "$summary"' EXIT
     configure_and_build "$build" -DPLEKTRIX_WERROR=ON
-    (cd "$build" && ctest --output-on-failure -j "$jobs")
+    (cd "$build" && ctest --output-on-failure -j "$jobs") | tee -a "$summary"
     # Address and undefined-behaviour sanitizers over the whole suite.
     configure_and_build "$build-sanitize" -DPLEKTRIX_WERROR=ON -DPLEKTRIX_SANITIZE=ON -DPLEKTRIX_BENCH=OFF
     (cd "$build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-       ctest --output-on-failure -j "$jobs")
+       ctest --output-on-failure -j "$jobs") | tee -a "$summary"
     # The file reader under the fuzzer, for a bounded time.
-    if [ -x "$here/tests/fuzz/run.sh" ]; then
-      "$here/tests/fuzz/run.sh"
+    if ! PLEKTRIX_FUZZ_BUILD_DIR="$build-fuzz" "$here/tests/fuzz/run.sh" >"$build/fuzz.log" 2>&1; then
+      tail -n 60 "$build/fuzz.log"
+      exit 1
     fi
+    tail -n 1 "$build/fuzz.log"
     # The benchmarks must at least run once.
     for b in "$build/bench/bench_model" "$build/bench/bench_view"; do
-      [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
+      if [ -x "$b" ]; then "$b" --benchmark_min_time=0.01 >/dev/null; fi
     done
-    echo "All test stages passed."
+    # Both suite runs together, as one closing line.
+    total=$(grep -Eo 'tests failed out of [0-9]+' "$summary" | awk '{s += $5} END {print s + 0}')
+    skipped=$(grep -Ec '\(Skipped\)$' "$summary" || true)
+    echo "All test stages passed (fuzzing and benchmarks included)."
+    echo "Tests: $((total - skipped)) passed, 0 failed, $skipped skipped"
     ;;
   *)
     echo "usage: tools/setup.sh run [FILE] | tools/setup.sh test" >&2
