@@ -106,12 +106,14 @@ int CPlektrixDoc::GetPageCount() const {
 
 void CPlektrixDoc::EnterFret(int pos, int string, int value, int duration) {
   if (m_song.IsColumnAt(pos)) return;
-  const bool atEnd = pos == GetEndPosition();
-  m_undo.Save(m_song, pos, pos, string, atEnd ? kUndoInsertion : kUndoChange);
+  // Typing into the end position always grows the song, up to the page limit.
+  const bool grows = pos == GetEndPosition() && GetPageCount() < kMaxPages;
+  // At the limit nothing is appended, and an insertion record could not take
+  // the typing back (the end position is never removed): record a change.
+  m_undo.Save(m_song, pos, pos, string, grows ? kUndoInsertion : kUndoChange);
   const bool changed = m_song.EnterFretOnString(pos, string, value);
 
-  // Typing into the end position always grows the song, up to the page limit.
-  if (atEnd && GetPageCount() < kMaxPages) m_song.InsertPosition(pos, kFretEmpty, true, duration);
+  if (grows) m_song.InsertPosition(pos, kFretEmpty, true, duration);
 
   if (value == kFretEmpty) {
     if (m_song.RemoveMarkersAt(pos)) {
@@ -155,17 +157,26 @@ bool CPlektrixDoc::AddEffect(std::unique_ptr<CEffect>& effect, int pos, int stri
   return ok;
 }
 
+// The removals below change the song, so they mark the document modified:
+// otherwise closing would not offer to save them and the edit would be lost.
 void CPlektrixDoc::RemoveEffect(const CEffect& effect, int pos, int string) {
-  if (effect.GroupDigit() == '3')
+  bool changed;
+  if (effect.GroupDigit() == '3') {
+    changed = m_song.IsColumnAt(pos) || m_song.HasEffectAtPosition(pos, effect);
     m_song.ClearColumn(pos);
-  else
+  } else {
+    changed = m_song.HasEffectOnString(pos, string, effect);
     m_song.RemoveEffectOnString(effect, pos, string);
+  }
   UpdateAllViews(effect.GetTag() == kCommentTag ? kHintRepaintAll : kHintWideBox);
+  if (changed) SetModifiedFlag();
 }
 
 void CPlektrixDoc::RemoveEffectFromAllStrings(const CEffect& effect, int pos) {
+  const bool changed = m_song.HasEffectAtPosition(pos, effect);
   m_song.RemoveEffectAllStrings(effect, pos);
   UpdateAllViews(effect.GetTag() == kCommentTag ? kHintRepaintAll : kHintWideBox);
+  if (changed) SetModifiedFlag();
 }
 
 bool CPlektrixDoc::FindEffectOnString(int pos, int string, const CEffect& effect) {
@@ -202,8 +213,14 @@ void CPlektrixDoc::RemovePositions(int first, int last) {
 }
 
 void CPlektrixDoc::RemovePreviousPosition(int pos) {
+  // Past the end position there is nothing before pos that may go: the end
+  // position itself is never deleted.
+  if (pos > GetEndPosition()) return;
   m_undo.Save(m_song, pos, pos, -1, kUndoRemovePrevious);
-  if (m_song.RemovePreviousPosition(pos)) UpdateAllViews(kHintRepaintAll);
+  if (m_song.RemovePreviousPosition(pos)) {
+    UpdateAllViews(kHintRepaintAll);
+    SetModifiedFlag();
+  }
 }
 
 void CPlektrixDoc::ClearPositions(int first, int last) {
@@ -216,7 +233,10 @@ void CPlektrixDoc::ClearPositions(int first, int last) {
 void CPlektrixDoc::ToggleGhostNote(int pos, int string) {
   const CNote* n = m_song.NoteAt(pos, string);
   if (!n || !n->IsFretted()) return;
-  if (m_song.ToggleGhostOnString(pos, string)) UpdateAllViews(kHintCursorBox);
+  if (m_song.ToggleGhostOnString(pos, string)) {
+    UpdateAllViews(kHintCursorBox);
+    SetModifiedFlag();
+  }
 }
 
 bool CPlektrixDoc::PasteAt(int pos) {

@@ -164,13 +164,21 @@ TEST_F(SongTest, RemovingPositionsKeepsTheEndPosition) {
   EXPECT_EQ(song().GetPositionCount(), 2);
   EXPECT_TRUE(rec.hints.empty());
   EXPECT_FALSE(doc->IsModified());
-  // Removing the previous position does nothing at 0 and never marks modified.
+  // Removing the previous position does nothing at 0; a removal is an edit
+  // the user must be offered to save.
   doc->RemovePreviousPosition(0);
   EXPECT_EQ(song().GetPositionCount(), 2);
+  EXPECT_FALSE(doc->IsModified());
   doc->RemovePreviousPosition(1);
   EXPECT_EQ(song().GetPositionCount(), 1);
   EXPECT_EQ(song().GetFret(0, 1), kFretEmpty);
-  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(doc->IsModified());
+  // Past the end position the position before pos is the end position, which
+  // is never deleted: the song keeps its one position and nothing is recorded.
+  doc->m_undo.Clear();
+  doc->RemovePreviousPosition(1);
+  EXPECT_EQ(song().GetPositionCount(), 1);
+  EXPECT_FALSE(doc->m_undo.CanUndo());
 }
 
 TEST_F(SongTest, PowerChords) {
@@ -251,8 +259,10 @@ TEST_F(SongTest, ColumnPositionsTakeNoFretsAndOnlyCommentsOrDashes) {
   EXPECT_TRUE(doc->AddEffect(dash, 1, 2, false));
 
   // Removing any group-3 item turns the whole column back into an empty position.
+  doc->SetModifiedFlag(false);
   doc->RemoveEffect(probe, 1, 5);
   EXPECT_FALSE(song().IsColumnAt(1));
+  EXPECT_TRUE(doc->IsModified());
   for (int s = 1; s <= 7; ++s) {
     EXPECT_EQ(song().GetFret(1, s), kFretEmpty);
     EXPECT_TRUE(song().NoteAt(1, s)->m_effects.empty());
@@ -288,13 +298,20 @@ TEST_F(SongTest, EffectRemovalHintsAndFinds) {
   doc->RemoveEffectFromAllStrings(probe, 0);
   EXPECT_FALSE(song().HasEffectAtPosition(0, probe));
   EXPECT_EQ(rec.hints, std::vector<int>{kHintRepaintAll});
-  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(doc->IsModified());
   std::unique_ptr<CEffect> h = std::make_unique<CHammerOn>();
   ASSERT_TRUE(doc->AddEffect(h, 0, 1, false));
+  doc->SetModifiedFlag(false);
   rec.hints.clear();
   doc->RemoveEffect(CHammerOn(), 0, 1);
   EXPECT_TRUE(song().NoteAt(0, 1)->m_effects.empty());
   EXPECT_EQ(rec.hints, std::vector<int>{kHintWideBox});
+  EXPECT_TRUE(doc->IsModified());
+  // Removing what is not there is no edit.
+  doc->SetModifiedFlag(false);
+  doc->RemoveEffect(CHammerOn(), 0, 1);
+  doc->RemoveEffectFromAllStrings(probe, 0);
+  EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(SongTest, LoweringTheStringCountClearsTheStringsTakenOutOfUse) {
@@ -317,11 +334,12 @@ TEST_F(SongTest, GhostNotesOnlyOnFrettedNotes) {
     EXPECT_EQ(song().NoteAt(pos, 1)->m_ghost, 0);
     EXPECT_TRUE(rec.hints.empty());
   }
+  EXPECT_FALSE(doc->IsModified());
   song().EnterFretOnString(0, 1, 3);
   doc->ToggleGhostNote(0, 1);
   EXPECT_EQ(song().NoteAt(0, 1)->m_ghost, 1);
   EXPECT_EQ(rec.hints, std::vector<int>{kHintCursorBox});
-  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(doc->IsModified());
   doc->ToggleGhostNote(0, 1);
   EXPECT_EQ(song().NoteAt(0, 1)->m_ghost, 0);
 }

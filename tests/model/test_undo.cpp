@@ -108,18 +108,21 @@ TEST_F(UndoTest, TypingOnTheEndPositionIsUndoneByRemovingIt) {
   EXPECT_EQ(r.string, 2);
 }
 
-TEST_F(UndoTest, TypingOnTheEndPositionAtThePageLimitCannotBeUndone) {
+TEST_F(UndoTest, TypingOnTheEndPositionAtThePageLimitIsUndoneAsAChange) {
   GrowToPageLimit();
   const int end = doc->GetEndPosition();
   const int count = song().GetPositionCount();
   doc->EnterFret(end, 1, 7, 4);
   ASSERT_EQ(song().GetPositionCount(), count);  // nothing appended
   ASSERT_EQ(Fret(end), 7);
+  // Nothing was inserted, and the end position is never removed: only a
+  // change record can take the typing back.
+  EXPECT_EQ(undo().Newest()->m_kind, kUndoChange);
 
-  // The end position is never removed, so this record changes nothing.
-  undo().Undo(song());
+  const UndoResult r = undo().Undo(song());
   EXPECT_EQ(song().GetPositionCount(), count);
-  EXPECT_EQ(Fret(end), 7);
+  EXPECT_EQ(Fret(end), kFretEmpty);
+  EXPECT_EQ(r.position, end);
 }
 
 TEST_F(UndoTest, RemovalIsUndoneByInsertingTheSavedPositions) {
