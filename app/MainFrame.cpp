@@ -13,9 +13,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "app/Resources.h"
 #include "view/CommandIds.h"
@@ -32,6 +36,22 @@ constexpr int kRecentIds[kRecentCount] = {cmd::kFileRecent1, cmd::kFileRecent2, 
 constexpr int kPollMs = 250;
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+// The first size of the window: the view shows the page's full width and
+// half a page (the header and the first staves) where the screen allows.
+// The bare size hint would leave room for the header slot only, hiding the
+// song's first stave from a new user.
+QSize InitialSize(const QMainWindow& frame, const CPlektrixView& view) {
+  const double scale = view.Scale();
+  const int bar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+  const int border = 2 * view.frameWidth();
+  const int width = static_cast<int>(std::ceil(kDocumentWidth * scale)) + bar + border;
+  const int height = static_cast<int>(std::ceil(kPageHeight / 2 * scale)) + bar + border;
+  const QSize hint = frame.sizeHint();
+  QSize size(std::max(hint.width(), width), hint.height() - view.sizeHint().height() + height);
+  if (const QScreen* screen = frame.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  return size;
+}
 
 // A key combination as the table and the key events compare it.
 int KeyCode(QKeyCombination combo) {
@@ -89,6 +109,7 @@ CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent
   SetRecentFiles({});
   UpdateCommandStates();
   UpdateStatusPanes();
+  resize(InitialSize(*this, *m_view));
   m_view->setFocus();
 }
 

@@ -39,6 +39,9 @@ CPlektrixView::CPlektrixView(CPlektrixDoc& doc, QWidget* parent)
   viewport()->setCursor(Qt::ArrowCursor);
   m_scale = CQtSurface::ScaleFor(*viewport());
   m_doc.AddObserver(this);
+  // The bar's own steps size its thumb and the wheel; its arrows and page
+  // clicks move the view by a stave pitch and by a whole page.
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &CPlektrixView::OnVerticalAction);
   ResetView(true);
   UpdateScrollSizes();
 }
@@ -144,6 +147,29 @@ void CPlektrixView::UpdateScrollSizes() {
   v->setRange(0, std::max(0, totalHeight - ClientHeightUnits()));
   v->setPageStep(kPageStepY);
   v->setSingleStep(std::max(1, static_cast<int>(m_doc.m_staveSpacing)));
+}
+
+void CPlektrixView::OnVerticalAction(int action) {
+  int step = 0;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      step = Layout().StavePitch();
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      step = -Layout().StavePitch();
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      step = kPageHeight;
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      step = -kPageHeight;
+      break;
+    default:
+      return;
+  }
+  // Applied before the bar takes its own step; it limits to its range.
+  QScrollBar* v = verticalScrollBar();
+  v->setSliderPosition(v->value() + step);
 }
 
 LogicalRect CPlektrixView::GetCursorBox() const {

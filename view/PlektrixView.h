@@ -131,6 +131,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
 
  private:
   void UpdateScrollSizes();
+  void OnVerticalAction(int action);
   void InvalidateUnits(const LogicalRect& box);
   void EnterDigit(int digit);
   // Clears the selection only when one exists, so an anchor survives.

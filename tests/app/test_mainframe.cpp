@@ -214,6 +214,14 @@ TEST_F(AppTest, ToolbarsDockInThreeTopRows) {
   EXPECT_GT(midi->x(), duration->x());
 }
 
+TEST_F(AppTest, AFreshWindowShowsTheFirstStaveAcrossThePage) {
+  Activate();
+  // The first stave's bottom line lies 280 units below the page top, its
+  // lines end at x = 760.
+  EXPECT_GE(View()->ClientHeightUnits(), 280);
+  EXPECT_GE(View()->ClientWidthUnits(), 760);
+}
+
 TEST_F(AppTest, ViewMenuTogglesHideAndShowBarsWithCheckMarks) {
   Activate();
   for (int id : {cmd::kViewMainToolbar, cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,

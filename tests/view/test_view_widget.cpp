@@ -306,6 +306,32 @@ TEST_F(ViewWidget, ScrollSizesFollowThePageCount) {
   EXPECT_EQ(view->horizontalScrollBar()->singleStep(), 100);
 }
 
+TEST_F(ViewWidget, VerticalArrowsStepAStavePitchAndPageClicksAWholePage) {
+  Grow(600);  // four pages
+  doc->m_staveSpacing = 90;  // pitch 140: steps of S would show
+  doc->m_song.SetLayout(6, 10, 25, 90);
+  doc->RecalcStavesPerPage();
+  doc->UpdateAllViews(kHintLayout);
+  QScrollBar* v = view->verticalScrollBar();
+  view->ScrollToUnits(0, 0);
+  const struct {
+    QAbstractSlider::SliderAction action;
+    int depth;
+  } steps[] = {{QAbstractSlider::SliderSingleStepAdd, 140},
+               {QAbstractSlider::SliderSingleStepAdd, 280},
+               {QAbstractSlider::SliderPageStepAdd, 280 + 1160},
+               {QAbstractSlider::SliderSingleStepSub, 140 + 1160},
+               {QAbstractSlider::SliderPageStepSub, 140},
+               {QAbstractSlider::SliderPageStepSub, 0}};  // held at the range's limit
+  for (const auto& s : steps) {
+    v->triggerAction(s.action);
+    EXPECT_EQ(view->ScrollDepth(), s.depth) << s.action;
+  }
+  v->setValue(v->maximum() - 10);
+  v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(view->ScrollDepth(), v->maximum());
+}
+
 // --- painting ------------------------------------------------------------
 
 bool IsDark(QRgb p) { return qRed(p) < 140 && qGreen(p) < 140 && qBlue(p) < 140; }
