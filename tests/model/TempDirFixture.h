@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "model/PlektrixDoc.h"
 
 class TempDirTest : public ::testing::Test {
  protected:
@@ -44,4 +47,20 @@ class TempDirTest : public ::testing::Test {
   std::filesystem::path m_oldCwd;
   std::string m_oldXdg;
   bool m_hadXdg = false;
+};
+
+// A fresh document, built inside the temporary directory.
+class DocumentTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    doc = std::make_unique<CPlektrixDoc>();
+  }
+  void TearDown() override {
+    doc.reset();
+    TempDirTest::TearDown();
+  }
+  CStave& song() { return doc->m_song; }
+
+  std::unique_ptr<CPlektrixDoc> doc;
 };

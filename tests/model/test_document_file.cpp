@@ -74,16 +74,8 @@ std::unique_ptr<CEffect> MakeEffect(const EffectClassInfo& info, int k) {
   return info.create();
 }
 
-class DocumentFileTest : public TempDirTest {
+class DocumentFileTest : public DocumentTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    doc = std::make_unique<CPlektrixDoc>();
-  }
-  void TearDown() override {
-    doc.reset();
-    TempDirTest::TearDown();
-  }
 
   // A song with every effect kind (column items at column positions), all
   // value kinds, a note with four effects, ghost, muffled and empty notes,
@@ -140,7 +132,6 @@ class DocumentFileTest : public TempDirTest {
 
   static std::string Dump(const CPlektrixDoc& d) { return DocumentToJson(d); }
 
-  std::unique_ptr<CPlektrixDoc> doc;
 };
 
 TEST_F(DocumentFileTest, NewDocumentSavesToTheWorkedExampleAndLoadsBack) {

@@ -17,24 +17,20 @@ struct HintRecorder : IDocObserver {
   void OnBeep() override { ++beeps; }
 };
 
-class SongTest : public TempDirTest {
+class SongTest : public DocumentTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    doc = std::make_unique<CPlektrixDoc>();
+    DocumentTest::SetUp();
     doc->AddObserver(&rec);
   }
   void TearDown() override {
     doc->RemoveObserver(&rec);
-    doc.reset();
-    TempDirTest::TearDown();
+    DocumentTest::TearDown();
   }
-  CStave& song() { return doc->m_song; }
   // Fills the song up to `count` positions (end position included).
   void GrowTo(int count) {
     while (song().GetPositionCount() < count) song().AppendPosition(4);
   }
-  std::unique_ptr<CPlektrixDoc> doc;
   HintRecorder rec;
 };
 

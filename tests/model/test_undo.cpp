@@ -35,17 +35,8 @@ std::string Dump(const CStave& song) {
   return out;
 }
 
-class UndoTest : public TempDirTest {
+class UndoTest : public DocumentTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    doc = std::make_unique<CPlektrixDoc>();
-  }
-  void TearDown() override {
-    doc.reset();
-    TempDirTest::TearDown();
-  }
-  CStave& song() { return doc->m_song; }
   CUndoBuffer& undo() { return doc->m_undo; }
   // Types the given frets on string 1 of positions 0.. through the end
   // position, so the song ends with one empty position; then forgets the
@@ -63,7 +54,6 @@ class UndoTest : public TempDirTest {
   }
   int Fret(int pos, int string = 1) const { return doc->m_song.GetFret(pos, string); }
 
-  std::unique_ptr<CPlektrixDoc> doc;
 };
 
 TEST_F(UndoTest, TwoDigitsMakeTwoChangeRecordsUndoneOneByOne) {

@@ -13,7 +13,7 @@
 
 #include "model/PlektrixDoc.h"
 #include "model/Preferences.h"
-#include "tests/model/TempDirFixture.h"
+#include "tests/view/ViewFixture.h"
 #include "view/CommandIds.h"
 #include "view/Commands.h"
 #include "view/PlektrixView.h"
@@ -131,37 +131,18 @@ TEST(CommandTable, TextsAndKeysOfTheMenus) {
   }
 }
 
-class Commands : public TempDirTest {
+class Commands : public ViewFixture {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    doc = std::make_unique<CPlektrixDoc>();
-    view = std::make_unique<CPlektrixView>(*doc);
+    ViewFixture::SetUp();
     view->resize(800, 600);
     view->SetShell(&shell);
-  }
-  void TearDown() override {
-    view.reset();
-    doc.reset();
-    TempDirTest::TearDown();
-  }
-  // N positions, the end position included.
-  void Grow(int N) {
-    while (doc->m_song.GetPositionCount() < N) doc->m_song.AppendPosition(4);
-    doc->UpdateAllViews(kHintLayout);
-  }
-  void PutCursor(int position, int string = 1) {
-    const CPageLayout lay = view->Layout();
-    view->m_cursor.SetFromPosition(string, position, lay.StavesPerPage(), lay.PositionsPerStave());
-    view->UpdateCursorFlags();
   }
   bool Enabled(int id) { return IsCommandEnabled(id, view->Context()); }
   bool Checked(int id) { return IsCommandChecked(id, view->Context()); }
   bool Run(int id) { return DispatchCommand(id, view->Context()); }
 
   FakeShell shell;
-  std::unique_ptr<CPlektrixDoc> doc;
-  std::unique_ptr<CPlektrixView> view;
 };
 
 TEST_F(Commands, NewSongDisablesEveryMoveButTheStringMovesWhichWrap) {

@@ -17,38 +17,21 @@
 #include <vector>
 
 #include "model/PlektrixDoc.h"
-#include "tests/model/TempDirFixture.h"
+#include "tests/view/ViewFixture.h"
 #include "view/CommandIds.h"
 #include "view/Commands.h"
 #include "view/PlektrixView.h"
 
 namespace {
 
-class ViewWidget : public TempDirTest {
+class ViewWidget : public ViewFixture {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    doc = std::make_unique<CPlektrixDoc>();
-    view = std::make_unique<CPlektrixView>(*doc);
+    ViewFixture::SetUp();
     view->resize(900, 700);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     view->setFocus();
-  }
-  void TearDown() override {
-    view.reset();
-    doc.reset();
-    TempDirTest::TearDown();
-  }
-  // N positions, the end position included.
-  void Grow(int N) {
-    while (doc->m_song.GetPositionCount() < N) doc->m_song.AppendPosition(4);
-    doc->UpdateAllViews(kHintLayout);
-  }
-  void PutCursor(int position, int string = 1) {
-    const CPageLayout lay = view->Layout();
-    view->m_cursor.SetFromPosition(string, position, lay.StavesPerPage(), lay.PositionsPerStave());
-    view->UpdateCursorFlags();
   }
   // The window pixel showing document point x, depth below page 1's top.
   QPoint PixelAt(int x, int depth) const {
@@ -65,9 +48,6 @@ class ViewWidget : public TempDirTest {
     return b.top <= 0 && b.bottom >= -view->ClientHeightUnits() && b.left >= 0 &&
            b.right <= view->ClientWidthUnits();
   }
-
-  std::unique_ptr<CPlektrixDoc> doc;
-  std::unique_ptr<CPlektrixView> view;
 };
 
 TEST_F(ViewWidget, NewSongStatusText) {
