@@ -11,10 +11,12 @@ shift || true
 build=${PLEKTRIX_BUILD_DIR:-$here/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-          libgl-dev fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev)
+# fonts-liberation gives "Arial" and "Arial Narrow" metric-compatible faces;
+# libx11-dev lets the status bar show the lock keys.
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+          fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev xauth xvfb)
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 install_packages() {
