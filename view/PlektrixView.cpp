@@ -264,14 +264,18 @@ void CPlektrixView::ClearSelection() {
   if (m_selection.HasSelection()) m_selection.Clear();
 }
 
+void CPlektrixView::MovedFrom(const LogicalRect& oldBox) {
+  RefreshCursor(oldBox, false);
+  ClearSelection();
+}
+
 // ---------------------------------------------------------------------------
 // Navigation commands
 
 void CPlektrixView::OnFirst() {
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MoveFirst()) {
-    RefreshCursor(old, false);
-    ClearSelection();
+    MovedFrom(old);
   }
   UpdateCursorFlags();
 }
@@ -282,8 +286,7 @@ void CPlektrixView::OnLast() {
   if (m_cursor.MoveLast(lay.PositionsPerStave(), lay.PositionCount(), lay.StavesPerPage())) {
     // The second refresh sees the latch the first one set.
     RefreshCursor(old, false);
-    RefreshCursor(old, false);
-    ClearSelection();
+    MovedFrom(old);
     m_atLast = true;
   }
   UpdateCursorFlags();
@@ -295,8 +298,7 @@ void CPlektrixView::OnNext() {
   if (!m_cursor.MoveNext(lay.PositionsPerStave(), lay.PositionCount(), lay.StavesPerPage())) {
     m_atLast = true;
   } else if (m_cursorShown) {
-    RefreshCursor(old, false);
-    ClearSelection();
+    MovedFrom(old);
   }
   UpdateCursorFlags();
 }
@@ -305,8 +307,7 @@ void CPlektrixView::OnPrevious() {
   const CPageLayout lay = Layout();
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MovePrevious(lay.PositionsPerStave(), lay.StavesPerPage()) && m_cursorShown) {
-    RefreshCursor(old, false);
-    ClearSelection();
+    MovedFrom(old);
     m_atLast = false;
   }
   UpdateCursorFlags();
@@ -315,24 +316,21 @@ void CPlektrixView::OnPrevious() {
 void CPlektrixView::OnNextString() {
   const LogicalRect old = GetCursorBox();
   m_cursor.MoveNextString(Layout().NumStrings());
-  RefreshCursor(old, false);
-  ClearSelection();
+  MovedFrom(old);
   UpdateCursorFlags();
 }
 
 void CPlektrixView::OnPreviousString() {
   const LogicalRect old = GetCursorBox();
   m_cursor.MovePreviousString(Layout().NumStrings());
-  RefreshCursor(old, false);
-  ClearSelection();
+  MovedFrom(old);
   UpdateCursorFlags();
 }
 
 void CPlektrixView::OnStartOfStave() {
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MoveStartOfStave()) {
-    RefreshCursor(old, false);
-    ClearSelection();
+    MovedFrom(old);
   }
   UpdateCursorFlags();
 }
@@ -341,8 +339,7 @@ void CPlektrixView::OnEndOfStave() {
   const CPageLayout lay = Layout();
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MoveEndOfStave(lay.PositionsPerStave(), lay.PositionCount(), lay.StavesPerPage())) {
-    RefreshCursor(old, false);
-    ClearSelection();
+    MovedFrom(old);
   }
   UpdateCursorFlags();
 }
@@ -351,8 +348,7 @@ void CPlektrixView::OnNextStave() {
   const CPageLayout lay = Layout();
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MoveNextStave(lay.PositionsPerStave(), lay.PositionCount(), lay.StavesPerPage()) && m_cursorShown) {
-    RefreshCursor(old, false);
-    ClearSelection();
+    MovedFrom(old);
   }
   UpdateCursorFlags();
 }
@@ -361,8 +357,7 @@ void CPlektrixView::OnPreviousStave() {
   const CPageLayout lay = Layout();
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MovePreviousStave(lay.StavesPerPage(), lay.PositionsPerStave()) && m_cursorShown) {
-    RefreshCursor(old, false);
-    ClearSelection();
+    MovedFrom(old);
   }
   UpdateCursorFlags();
 }
@@ -384,10 +379,7 @@ void CPlektrixView::OnSetDuration(int code) {
   m_doc.SetModifiedFlag();
   // The end position follows the last note.
   const int end = EndPosition();
-  if (pos == end - 1) {
-    m_doc.m_song.SetDurationRange(end, end, code);
-    m_doc.SetModifiedFlag();
-  }
+  if (pos == end - 1) m_doc.m_song.SetDurationRange(end, end, code);
 }
 
 // ---------------------------------------------------------------------------

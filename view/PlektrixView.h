@@ -136,6 +136,8 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   void EnterDigit(int digit);
   // Clears the selection only when one exists, so an anchor survives.
   void ClearSelection();
+  // A move's refresh: the old and new cursor areas, and the selection goes.
+  void MovedFrom(const LogicalRect& oldBox);
   bool IsHiddenChord(const QKeyEvent& event) const;
 
   CPlektrixDoc& m_doc;
