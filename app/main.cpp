@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/PlektrixApp.h"
-#include "model/Convert.h"
+#include "app/Convert.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

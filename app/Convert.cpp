@@ -1,0 +1,113 @@
+#include "app/Convert.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <ostream>
+
+#include "model/DocumentDump.h"
+#include "model/DocumentFile.h"
+#include "model/PlektrixDoc.h"
+
+namespace {
+
+bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
+  if (s.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << "plektrix: " << problem << "\n" << kConvertUsage;
+  return 2;
+}
+
+bool WriteSong(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  return doc.OnSaveDocument(path, error);
+}
+
+bool WriteJson(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  const std::string json = DocumentToJson(doc);
+  return WriteFileAtomically(path, json.data(), json.size(), error);
+}
+
+bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  return doc.OnOpenDocument(path, error);
+}
+
+// Every writer writes through a temporary file beside OUT and renames it into
+// place, so a failed conversion never leaves a half-written OUT.
+const ConversionWriter kWriters[] = {
+    {".plkt", WriteSong},
+    {".json", WriteJson},
+};
+
+// Inputs whose extension is not listed are read as song files.
+const ConversionReader kReaders[] = {
+    {".plkt", ReadSong},
+};
+
+template <typename Row, std::size_t N>
+const Row* FindByExtension(const Row (&rows)[N], const std::string& path) {
+  for (const Row& r : rows)
+    if (EndsWithNoCase(path, r.extension)) return &r;
+  return nullptr;
+}
+
+std::string WriterList() {
+  std::string list;
+  for (std::size_t i = 0; i < std::size(kWriters); ++i) {
+    if (i) list += i + 1 == std::size(kWriters) ? " or " : ", ";
+    list += kWriters[i].extension;
+  }
+  return list;
+}
+
+}  // namespace
+
+const ConversionWriter* FindConversionWriter(const std::string& path) { return FindByExtension(kWriters, path); }
+
+int RunConversion(const std::vector<std::string>& args, std::ostream& err) {
+  std::string out, in;
+  bool haveOut = false, haveIn = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-o") {
+      if (haveOut) return Usage(err, "-o given more than once");
+      if (i + 1 >= args.size()) return Usage(err, "-o needs an output file");
+      out = args[++i];
+      haveOut = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage(err, "unknown option " + a);
+    } else {
+      if (haveIn) return Usage(err, "more than one input file");
+      in = a;
+      haveIn = true;
+    }
+  }
+  if (!haveOut) return Usage(err, "no output file");
+
+  const ConversionWriter* writer = FindConversionWriter(out);
+  if (!writer) {
+    err << "plektrix: cannot tell what to write to \"" << out << "\": the output file must end in " << WriterList()
+        << "\n";
+    return 1;
+  }
+
+  CPlektrixDoc doc;  // a new document, set up from the preferences
+  std::string error;
+  if (haveIn) {
+    const ConversionReader* reader = FindByExtension(kReaders, in);
+    if (!(reader ? reader->read : ReadSong)(doc, in, error)) {
+      err << error << "\n";
+      return 1;
+    }
+  }
+  if (!writer->write(doc, out, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  return 0;
+}
