@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/Pictures.h"
 #include "view/ViewFonts.h"
 
 namespace {
@@ -15,9 +16,22 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 QColor ToQColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
-// The image of a picture, one pixel per logical unit; none exist yet.
+QImage ImageOf(const PictureBits* bits) {
+  QImage image(bits->width, bits->height, QImage::Format_RGB32);
+  for (int row = 0; row < bits->height; ++row)
+    for (int col = 0; col < bits->width; ++col) image.setPixel(col, row, bits->Black(col, row) ? 0xFF000000u : 0xFFFFFFFFu);
+  return image;
+}
+
+// The image of a picture, one pixel per logical unit, built once.
 const QImage* PictureImage(PictureId id) {
+  static const QImage crotchet = ImageOf(GetPicture(PictureId::Crotchet));
+  static const QImage slashes = ImageOf(GetPicture(PictureId::Slashes));
   switch (id) {
+    case PictureId::Crotchet:
+      return &crotchet;
+    case PictureId::Slashes:
+      return &slashes;
     case PictureId::None:
       break;
   }
@@ -142,19 +156,18 @@ void CQtSurface::PolyBezier(const LogicalPoint pts[4]) {
 void CQtSurface::DrawPicture(PictureId picture, int x, int y, bool transparent) {
   const QImage* image = PictureImage(picture);
   if (!image || image->isNull()) return;
-  const QRectF target(DevX(x), DevY(y), image->width() * m_scale, image->height() * m_scale);
   if (!transparent) {
+    // Anchored by its lower-left corner: the top row lies height units up.
+    const QRectF target(DevX(x), DevY(y + image->height()), image->width() * m_scale, image->height() * m_scale);
     m_painter.drawImage(target, *image);
     return;
   }
-  // Only the non-white pixels: white becomes see-through.
-  QImage masked = image->convertToFormat(QImage::Format_ARGB32);
-  for (int row = 0; row < masked.height(); ++row) {
-    auto* line = reinterpret_cast<QRgb*>(masked.scanLine(row));
-    for (int col = 0; col < masked.width(); ++col)
-      if ((line[col] & 0xFFFFFFu) == 0xFFFFFFu) line[col] = 0;
+  // Only the non-white pixels, row by row as runs one unit high.
+  for (const PictureRun& run : PictureRuns(picture)) {
+    const QRectF r(QPointF(DevX(x + run.left), DevY(y + run.row + 1)),
+                   QPointF(DevX(x + run.left + run.width), DevY(y + run.row)));
+    m_painter.fillRect(r, ToQColor(run.color));
   }
-  m_painter.drawImage(target, masked);
 }
 
 void CQtSurface::FillRect(const LogicalRect& rect) {
