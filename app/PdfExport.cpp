@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -60,6 +61,11 @@ bool WritePdf(CPlektrixDoc& doc, const std::string& path, std::string& error) {
   std::unique_ptr<QGuiApplication> app;
   if (!QGuiApplication::instance()) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A command-line run reports its own errors; Qt's notes about the
+    // session (no runtime directory and the like) are noise there.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+      if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     static int argc = 1;
     static char name[] = "plektrix";
     static char* argv[] = {name, nullptr};

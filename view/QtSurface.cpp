@@ -54,8 +54,10 @@ void CQtSurface::ApplyPen() {
   QPen qp(ToQColor(m_pen.color));
   if (m_pen.width <= 1) {
     // The thinnest line: one painter pixel on screen (so two device pixels
-    // at a ratio of 2, keeping its weight), one unit on paper.
-    qp.setWidthF(std::max(1.0, m_scale));
+    // at a ratio of 2, keeping its weight); on paper a fine line of half a
+    // unit, which every printer shows and which stays clearly lighter than
+    // the 2-unit bar of a repeat sign.
+    qp.setWidthF(m_printing ? 0.5 * m_scale : std::max(1.0, m_scale));
   } else {
     qp.setWidthF(m_pen.width * m_scale);
     qp.setCapStyle(Qt::RoundCap);
@@ -121,18 +123,25 @@ void CQtSurface::TextOut(int x, int y, const std::string& text) {
     m_painter.setFont(rf.font);
     m_fontApplied = true;
   }
-  auto it = rf.texts.find(text);
-  if (it == rf.texts.end()) {
-    QStaticText st(QStringFrom1252(text));
-    st.setTextFormat(Qt::PlainText);
-    st.prepare(QTransform(), rf.font);
-    it = rf.texts.emplace(text, std::move(st)).first;
-  }
   // Text is always black, whatever pen the lines use.
   const bool recolour = m_qpen.color() != Qt::black;
   if (recolour) m_painter.setPen(QPen(Qt::black));
-  // A static text is placed by the top of its line, which is the cell's top.
-  m_painter.drawStaticText(QPointF(Round(DevX(x)), Round(DevY(y))), it->second);
+  if (m_printing) {
+    // Plain text on paper: the PDF engine leaves its line width at one dot
+    // after a static text, and every later line would come out a hairline.
+    // The cell's top lies one ascent above the baseline.
+    m_painter.drawText(QPointF(Round(DevX(x)), Round(DevY(y)) + rf.metrics.ascent()), QStringFrom1252(text));
+  } else {
+    auto it = rf.texts.find(text);
+    if (it == rf.texts.end()) {
+      QStaticText st(QStringFrom1252(text));
+      st.setTextFormat(Qt::PlainText);
+      st.prepare(QTransform(), rf.font);
+      it = rf.texts.emplace(text, std::move(st)).first;
+    }
+    // A static text is placed by the top of its line, which is the cell's top.
+    m_painter.drawStaticText(QPointF(Round(DevX(x)), Round(DevY(y))), it->second);
+  }
   if (recolour) m_painter.setPen(m_qpen);
 }
 

@@ -13,8 +13,12 @@
 
 #include "model/Effect.h"
 #include "model/Pictures.h"
+#include "tests/model/TempDirFixture.h"
+#include "tests/view/EveryKindSong.h"
+#include "view/PrintedPage.h"
 #include "view/QtSurface.h"
 #include "view/RecordingSurface.h"
+#include "view/Rendering.h"
 #include "view/ViewFonts.h"
 
 namespace {
@@ -379,6 +383,55 @@ TEST(QtSurfacePictures, LowerLeftAnchorOpaqueAndTransparent) {
     EXPECT_TRUE(grey(10, 40));
     EXPECT_TRUE(grey(9, 30));
     EXPECT_TRUE(grey(19, 30));
+  }
+}
+
+// Through the real painter, on screen and on paper, each kind leaves ink
+// that the same song without it does not have.
+class EveryKind : public TempDirTest {};
+
+QImage Paint(const CPlektrixDoc& doc, const CViewFonts& fonts, bool paper) {
+  QImage img(820, paper ? 1100 : 500, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter painter(&img);
+  CQtSurface dc(painter, fonts, 1.0, paper);
+  if (paper)
+    DrawPrintedPage(dc, doc, fonts.Metrics(), 1);
+  else
+    RenderScreen(dc, doc, fonts.Metrics(), 0, 0, 820, 500);
+  return img;
+}
+
+TEST_F(EveryKind, EachKindLeavesInkOnScreenAndOnPaper) {
+  const std::vector<std::unique_ptr<CEffect>> kinds = OneOfEveryKind();
+  ASSERT_EQ(static_cast<int>(kinds.size()), kEffectClassCount);
+  for (int i = 0; i < kEffectClassCount; ++i)
+    for (int j = 0; j < i; ++j) ASSERT_STRNE(kinds[i]->ClassName(), kinds[j]->ClassName());
+
+  CPlektrixDoc doc;
+  CViewFonts fonts;
+  fonts.Apply(doc, true);
+  while (doc.m_song.GetPositionCount() < 6) doc.m_song.AppendPosition(4);
+  const QImage bareScreen = Paint(doc, fonts, false);
+  const QImage barePaper = Paint(doc, fonts, true);
+  for (const auto& kind : kinds) {
+    PlaceEffect(doc.m_song, kind->Clone(), 2, 3);
+    for (const bool paper : {false, true}) {
+      const QImage img = Paint(doc, fonts, paper);
+      const QImage& bare = paper ? barePaper : bareScreen;
+      int changed = 0;
+      for (int y = 0; y < img.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) changed += a[x] != b[x];
+      }
+      EXPECT_GT(changed, 3) << kind->ClassName() << (paper ? " on paper" : " on screen");
+    }
+    for (int s = 1; s <= kStringCount; ++s) {
+      CNote* note = doc.m_song.NoteAt(2, s);
+      note->m_fret = kFretEmpty;
+      note->m_effects.clear();
+    }
   }
 }
 
