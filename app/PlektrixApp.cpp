@@ -187,8 +187,10 @@ void CPlektrixApp::FileSaveAs() { DoSave(QString(), true); }
 
 void CPlektrixApp::ExportPdf() {
   // Suggests the song's own name with the PDF extension.
-  const QFileInfo song(m_pathName.isEmpty() ? QString::fromLatin1(kUntitled) : m_pathName);
-  const QString suggested = song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
+  const QFileInfo song(m_pathName);
+  const QString suggested = m_pathName.isEmpty()
+                                ? QString::fromLatin1(kUntitled) + QStringLiteral(".pdf")
+                                : song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
   QString target = m_prompts->GetSaveFileName(m_frame.get(), suggested, QString::fromLatin1(kPdfFilter));
   if (target.isEmpty()) return;
   if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".pdf");

@@ -4,8 +4,10 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "model/Pictures.h"
 #include "view/ViewFonts.h"
@@ -75,11 +77,23 @@ Pen CQtSurface::SelectPen(const Pen& pen) {
   return old;
 }
 
+std::unordered_map<std::string, CQtSurface::TextImage>& CQtSurface::TextImages(const QFont& font,
+                                                                             const QPaintDevice* device) {
+  // Per font and device pixel ratio. Comments make every song's set a
+  // little different, so it is emptied now and then.
+  static std::unordered_map<std::string, std::unordered_map<std::string, TextImage>> cache;
+  const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+  auto& map = cache[font.key().toStdString() + "@" + std::to_string(ratio)];
+  if (map.size() > 4096) map.clear();
+  return map;
+}
+
 CQtSurface::RoleFont& CQtSurface::Font(FontRole role) {
   auto& slot = m_cache[static_cast<std::size_t>(role)];
   if (!slot) {
     QFont f = m_fonts.MakeFont(role, m_scale);
-    slot.emplace(RoleFont{f, QFontMetrics(f, m_painter.device()), {}});
+    const QFontMetrics metrics(f, m_painter.device());
+    slot.emplace(RoleFont{f, metrics, Round(metrics.descent() / m_scale), &TextImages(f, m_painter.device()), {}});
   }
   return *slot;
 }
@@ -119,47 +133,116 @@ void CQtSurface::LineTo(int x, int y) {
 void CQtSurface::TextOut(int x, int y, const std::string& text) {
   if (text.empty()) return;
   RoleFont& rf = Font(m_font);
-  if (!m_fontApplied) {
-    m_painter.setFont(rf.font);
-    m_fontApplied = true;
-  }
-  // Text is always black, whatever pen the lines use.
-  const bool recolour = m_qpen.color() != Qt::black;
-  if (recolour) m_painter.setPen(QPen(Qt::black));
+  const QPointF topLeft(Round(DevX(x)), Round(DevY(y)));
   if (m_printing) {
-    // Plain text on paper: the PDF engine leaves its line width at one dot
-    // after a static text, and every later line would come out a hairline.
-    // The cell's top lies one ascent above the baseline.
-    m_painter.drawText(QPointF(Round(DevX(x)), Round(DevY(y)) + rf.metrics.ascent()), QStringFrom1252(text));
-  } else {
-    auto it = rf.texts.find(text);
-    if (it == rf.texts.end()) {
-      QStaticText st(QStringFrom1252(text));
-      st.setTextFormat(Qt::PlainText);
-      st.prepare(QTransform(), rf.font);
-      it = rf.texts.emplace(text, std::move(st)).first;
+    if (!m_fontApplied) {
+      m_painter.setFont(rf.font);
+      m_fontApplied = true;
     }
-    // A static text is placed by the top of its line, which is the cell's top.
-    m_painter.drawStaticText(QPointF(Round(DevX(x)), Round(DevY(y))), it->second);
+    // Text is always black, whatever pen the lines use.
+    const bool recolour = m_qpen.color() != Qt::black;
+    if (recolour) m_painter.setPen(QPen(Qt::black));
+    // Shaped glyph runs on paper, so the words stay text in a PDF. (Given a
+    // static text, the PDF engine leaves its line width at one dot and
+    // every later line would come out a hairline.)
+    auto it = rf.runs.find(text);
+    if (it == rf.runs.end()) {
+      QTextLayout layout(QStringFrom1252(text), rf.font, m_painter.device());
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      it = rf.runs.emplace(text, layout.glyphRuns()).first;
+    }
+    // Runs are placed by the top of their line, which is the cell's top.
+    for (const QGlyphRun& run : it->second) m_painter.drawGlyphRun(topLeft, run);
+    if (recolour) m_painter.setPen(m_qpen);
+    return;
   }
-  if (recolour) m_painter.setPen(m_qpen);
+  // On screen each text is rendered once into a small picture and then
+  // only blended: a page shows the same few fret numbers and labels
+  // thousands of times.
+  auto it = rf.images->find(text);
+  if (it == rf.images->end()) it = rf.images->emplace(text, RenderText(rf, text)).first;
+  const TextImage& ti = it->second;
+  m_painter.drawImage(QPointF(topLeft.x() - ti.pad, topLeft.y() - ti.pad), ti.image);
+}
+
+CQtSurface::TextImage CQtSurface::RenderText(const RoleFont& rf, const std::string& text) {
+  const QString s = QStringFrom1252(text);
+  // Room around the cell for italic overhangs and antialiased edges.
+  const int pad = rf.metrics.height() / 3 + 1;
+  const qreal ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
+  const QSize size(rf.metrics.horizontalAdvance(s) + 2 * pad, rf.metrics.height() + 2 * pad);
+  QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setFont(rf.font);
+  p.setPen(Qt::black);
+  p.drawText(QPointF(pad, pad + rf.metrics.ascent()), s);
+  p.end();
+  return TextImage{std::move(image), pad};
 }
 
 int CQtSurface::TextExtent(const std::string& text) {
   return Round(Font(m_font).metrics.horizontalAdvance(QStringFrom1252(text)) / m_scale);
 }
 
-int CQtSurface::FontDescent() { return Round(Font(m_font).metrics.descent() / m_scale); }
+int CQtSurface::FontDescent() { return Font(m_font).descent; }
 
 void CQtSurface::PolyBezier(const LogicalPoint pts[4]) {
-  QPainterPath path(QPointF(DevX(pts[0].x), DevY(pts[0].y)));
-  path.cubicTo(QPointF(DevX(pts[1].x), DevY(pts[1].y)), QPointF(DevX(pts[2].x), DevY(pts[2].y)),
-               QPointF(DevX(pts[3].x), DevY(pts[3].y)));
-  m_painter.save();
-  m_painter.setRenderHint(QPainter::Antialiasing, true);
-  m_painter.setBrush(Qt::NoBrush);
-  m_painter.drawPath(path);
-  m_painter.restore();
+  QPointF p[4];
+  for (int i = 0; i < 4; ++i) p[i] = QPointF(DevX(pts[i].x), DevY(pts[i].y));
+  if (m_printing) {
+    // Paper (and PDF) keeps the true curve.
+    QPainterPath path(p[0]);
+    path.cubicTo(p[1], p[2], p[3]);
+    m_painter.drawPath(path);
+    return;
+  }
+  // On screen a polyline of short chords, rendered once per shape into a
+  // small picture and then only blended: a page holds a thousand bends and
+  // ties of a few shapes, and stroking each anew would be most of a repaint.
+  const QPoint origin(static_cast<int>(std::lround(p[0].x())), static_cast<int>(std::lround(p[0].y())));
+  std::array<int, 8> key{};
+  for (int i = 1; i < 4; ++i) {
+    key[2 * i - 2] = static_cast<int>(std::lround(p[i].x())) - origin.x();
+    key[2 * i - 1] = static_cast<int>(std::lround(p[i].y())) - origin.y();
+  }
+  key[6] = static_cast<int>(m_qpen.widthF() * 16);
+  key[7] = static_cast<int>(m_qpen.color().rgba());
+  static std::map<std::pair<std::array<int, 8>, qreal>, CurveImage> cache;
+  const qreal ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
+  auto it = cache.find({key, ratio});
+  if (it == cache.end()) {
+    if (cache.size() > 1024) cache.clear();
+    it = cache.emplace(std::make_pair(key, ratio), RenderCurve(p, origin, ratio)).first;
+  }
+  m_painter.drawImage(origin + it->second.offset, it->second.image);
+}
+
+CQtSurface::CurveImage CQtSurface::RenderCurve(const QPointF p[4], QPoint origin, qreal ratio) const {
+  const double reach = QLineF(p[0], p[1]).length() + QLineF(p[1], p[2]).length() + QLineF(p[2], p[3]).length();
+  const int chords = std::clamp(static_cast<int>(reach / 5.0), 2, 16);
+  QPoint line[17];
+  QRect box(QPoint(0, 0), QSize(1, 1));
+  for (int i = 0; i <= chords; ++i) {
+    const double t = static_cast<double>(i) / chords, u = 1.0 - t;
+    const QPointF q = u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
+    line[i] = QPoint(static_cast<int>(std::lround(q.x())), static_cast<int>(std::lround(q.y()))) - origin;
+    box = box.united(QRect(line[i], QSize(1, 1)));
+  }
+  const int pad = static_cast<int>(std::ceil(m_qpen.widthF())) + 1;
+  box.adjust(-pad, -pad, pad, pad);
+  QImage image(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setPen(m_qpen);
+  painter.translate(-box.topLeft());
+  painter.drawPolyline(line, chords + 1);
+  painter.end();
+  return CurveImage{std::move(image), box.topLeft()};
 }
 
 void CQtSurface::DrawPicture(PictureId picture, int x, int y, bool transparent) {

@@ -8,9 +8,12 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
 #include <QPen>
-#include <QStaticText>
+#include <QImage>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -51,16 +54,31 @@ class CQtSurface : public IDrawSurface {
   bool IsPrinting() const override { return m_printing; }
 
  private:
+  struct TextImage {
+    QImage image;  // black text on transparent, at the device's pixel ratio
+    int pad;       // the cell's top-left lies pad pixels in
+  };
   struct RoleFont {
     QFont font;
     QFontMetrics metrics;
-    // Laid-out texts: a page repeats the same few fret numbers many times.
-    std::unordered_map<std::string, QStaticText> texts;
+    int descent;  // in logical units; every effect glyph asks for it
+    // Texts ready to draw, by their 1252 bytes: pictures on screen (kept
+    // from one repaint to the next, per font and pixel ratio), shaped glyph
+    // runs on paper (see TextOut).
+    std::unordered_map<std::string, TextImage>* images;
+    std::unordered_map<std::string, QList<QGlyphRun>> runs;
   };
 
   double DevX(int x) const { return (x - m_ox) * m_scale; }
   double DevY(int y) const { return -(y - m_oy) * m_scale; }
+  struct CurveImage {
+    QImage image;
+    QPoint offset;  // of its top-left from the curve's start
+  };
   RoleFont& Font(FontRole role);
+  CurveImage RenderCurve(const QPointF p[4], QPoint origin, qreal ratio) const;
+  TextImage RenderText(const RoleFont& rf, const std::string& text);
+  static std::unordered_map<std::string, TextImage>& TextImages(const QFont& font, const QPaintDevice* device);
   void ApplyPen();
 
   QPainter& m_painter;
