@@ -50,6 +50,23 @@ CQtSurface::CQtSurface(QPainter& painter, const CViewFonts& fonts, double scale,
   ApplyPen();
 }
 
+CQtSurface::~CQtSurface() { FlushText(); }
+
+void CQtSurface::FlushText() {
+  if (m_pendingGlyphs.empty()) return;
+  m_painter.save();
+  m_painter.setPen(QPen(Qt::black));
+  for (const PendingGlyphs& p : m_pendingGlyphs) {
+    QGlyphRun run;
+    run.setRawFont(p.font);
+    run.setGlyphIndexes(p.indexes);
+    run.setPositions(p.positions);
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+  }
+  m_painter.restore();
+  m_pendingGlyphs.clear();
+}
+
 double CQtSurface::ScaleFor(const QPaintDevice& device) { return device.logicalDpiY() / 100.0; }
 
 void CQtSurface::ApplyPen() {
@@ -135,16 +152,11 @@ void CQtSurface::TextOut(int x, int y, const std::string& text) {
   RoleFont& rf = Font(m_font);
   const QPointF topLeft(Round(DevX(x)), Round(DevY(y)));
   if (m_printing) {
-    if (!m_fontApplied) {
-      m_painter.setFont(rf.font);
-      m_fontApplied = true;
-    }
-    // Text is always black, whatever pen the lines use.
-    const bool recolour = m_qpen.color() != Qt::black;
-    if (recolour) m_painter.setPen(QPen(Qt::black));
-    // Shaped glyph runs on paper, so the words stay text in a PDF. (Given a
-    // static text, the PDF engine leaves its line width at one dot and
-    // every later line would come out a hairline.)
+    // Shaped glyph runs on paper, so the words stay text in a PDF; they are
+    // gathered and drawn together when the surface is done (all text is
+    // black, so nothing depends on the order), which keeps a dense page's
+    // PDF small. A static text would also leave the PDF engine's line width
+    // at one dot.
     auto it = rf.runs.find(text);
     if (it == rf.runs.end()) {
       QTextLayout layout(QStringFrom1252(text), rf.font, m_painter.device());
@@ -154,8 +166,14 @@ void CQtSurface::TextOut(int x, int y, const std::string& text) {
       it = rf.runs.emplace(text, layout.glyphRuns()).first;
     }
     // Runs are placed by the top of their line, which is the cell's top.
-    for (const QGlyphRun& run : it->second) m_painter.drawGlyphRun(topLeft, run);
-    if (recolour) m_painter.setPen(m_qpen);
+    for (const QGlyphRun& run : it->second) {
+      PendingGlyphs* pending = nullptr;
+      for (PendingGlyphs& p : m_pendingGlyphs)
+        if (p.font == run.rawFont()) pending = &p;
+      if (!pending) pending = &m_pendingGlyphs.emplace_back(PendingGlyphs{run.rawFont(), {}, {}});
+      pending->indexes += run.glyphIndexes();
+      for (const QPointF& pos : run.positions()) pending->positions.append(pos + topLeft);
+    }
     return;
   }
   // On screen each text is rendered once into a small picture and then

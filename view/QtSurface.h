@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QList>
 #include <QPen>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/DrawSurface.h"
 
@@ -28,6 +30,14 @@ class CQtSurface : public IDrawSurface {
  public:
   // painter and fonts must outlive the surface.
   CQtSurface(QPainter& painter, const CViewFonts& fonts, double scale, bool printing = false);
+  // Draws the text a printing surface still holds (see FlushText).
+  ~CQtSurface() override;
+  CQtSurface(const CQtSurface&) = delete;
+  CQtSurface& operator=(const CQtSurface&) = delete;
+
+  // A printing surface gathers its text and draws it all at once, here or
+  // when it is destroyed; the painter must still be active then.
+  void FlushText();
 
   // Painter pixels per logical unit on a device: its logical resolution in
   // dots per inch / 100 (0.96 at 96 dpi).
@@ -93,4 +103,10 @@ class CQtSurface : public IDrawSurface {
   bool m_fontApplied = false;
   QColor m_background = Qt::white;
   std::array<std::optional<RoleFont>, 4> m_cache;
+  struct PendingGlyphs {
+    QRawFont font;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+  };
+  std::vector<PendingGlyphs> m_pendingGlyphs;
 };
