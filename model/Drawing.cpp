@@ -12,11 +12,11 @@ namespace {
 
 int PitchOf(const CStave& s) { return s.m_staveSpacing + (s.m_numStrings - 1) * s.m_stringSpacing; }
 
-// Wipes the string line at y where a text starting at x will stand, with a
-// unit to spare on each side; the band is just thick enough for the line,
+// Wipes the string line at y where a text starting at x will stand, with two
+// units to spare on each side; the band is just thick enough for the line,
 // so glyphs above and below the number keep their pixels.
 void ClearLineBehind(IDrawSurface& dc, int x, int y, const std::string& text) {
-  constexpr int kSpare = 1;
+  constexpr int kSpare = 2;
   constexpr int kHalfBand = 2;
   dc.FillRect(LogicalRect{x - kSpare, y + kHalfBand, x + dc.TextExtent(text) + kSpare, y - kHalfBand});
 }
