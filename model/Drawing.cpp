@@ -14,11 +14,14 @@ int PitchOf(const CStave& s) { return s.m_staveSpacing + (s.m_numStrings - 1) * 
 
 // Wipes the string line at y where a text starting at x will stand, with two
 // units to spare on each side; the band is just thick enough for the line,
-// so glyphs above and below the number keep their pixels.
-void ClearLineBehind(IDrawSurface& dc, int x, int y, const std::string& text) {
+// so glyphs above and below the number keep their pixels. The text is taken
+// as cw a character, as its placement does (digits share one width), which
+// spares a text measurement per note on every repaint.
+void ClearLineBehind(IDrawSurface& dc, int x, int y, const std::string& text, int cw) {
   constexpr int kSpare = 2;
   constexpr int kHalfBand = 2;
-  dc.FillRect(LogicalRect{x - kSpare, y + kHalfBand, x + dc.TextExtent(text) + kSpare, y - kHalfBand});
+  const int width = static_cast<int>(text.size()) * cw;
+  dc.FillRect(LogicalRect{x - kSpare, y + kHalfBand, x + width + kSpare, y - kHalfBand});
 }
 
 }  // namespace
@@ -119,7 +122,7 @@ void CNote::Draw(IDrawSurface& dc, const DrawGeometry& g) const {
     base = g.x + g.cw / 7 + 1;
   }
   const auto put = [&dc, &g](int x, const std::string& t) {
-    if (dc.ClearsLinesBehindFrets()) ClearLineBehind(dc, x, g.y, t);
+    if (dc.ClearsLinesBehindFrets()) ClearLineBehind(dc, x, g.y, t, g.cw);
     dc.TextOut(x, g.yText, t);
   };
   if (m_fret >= 0 && m_fret <= 9)

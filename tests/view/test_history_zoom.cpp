@@ -205,8 +205,8 @@ TEST(NoteDraw, ClearedLinesBreakOnlyBehindFretText) {
     int fret;
     bool ghost;
     int textX;      // where the text starts (x 100, cw 9)
-    int textWidth;  // 5 units a character
-  } cases[] = {{5, false, 107, 5}, {12, false, 101, 10}, {5, true, 99, 15}, {kFretMuffled, false, 107, 5}};
+    int textWidth;  // cw a character, as the text is placed
+  } cases[] = {{5, false, 107, 9}, {12, false, 101, 18}, {5, true, 99, 27}, {kFretMuffled, false, 107, 9}};
   DrawGeometry g;
   g.x = 100;
   g.y = -240;
