@@ -146,7 +146,8 @@ void CPlektrixView::SetZoom(const CViewZoom& zoom) {
   CViewZoom next = zoom;
   if (next.FitsWidth()) next.Fit(FitWidthPixels(), m_baseScale);
   // Refitting to a new window width is not the user's choice to keep.
-  const bool chosen = next.FitsWidth() != m_zoom.FitsWidth() || (!next.FitsWidth() && next.Percent() != m_zoom.Percent());
+  const bool chosen =
+      next.FitsWidth() != m_zoom.FitsWidth() || (!next.FitsWidth() && next.Percent() != m_zoom.Percent());
   m_zoom = next;
   const double scale = m_zoom.Scale(m_baseScale);
   if (scale != m_scale) {
@@ -158,7 +159,8 @@ void CPlektrixView::SetZoom(const CViewZoom& zoom) {
     const int depth = -box.top + ScrollDepth();
     m_scale = scale;
     UpdateScrollSizes();
-    ScrollToUnits(x - static_cast<int>(std::lround(px / m_scale)), depth - static_cast<int>(std::lround(py / m_scale)));
+    ScrollToUnits(x - static_cast<int>(std::lround(px / m_scale)),
+                  depth - static_cast<int>(std::lround(py / m_scale)));
     ScrollIntoView(GetCursorBox());
     RepaintAll();
   }
