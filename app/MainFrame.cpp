@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "app/Resources.h"
+#include "app/ViewSettings.h"
 #include "view/CommandIds.h"
 #include "view/PlektrixView.h"
 #include "view/ShellCommands.h"
@@ -110,6 +111,10 @@ CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent
   UpdateCommandStates();
   UpdateStatusPanes();
   resize(InitialSize(*this, *m_view));
+  // After the first size, which is the printed width's: a kept zoom applies
+  // to the window as it is, fitting the page's width once it is shown.
+  RestoreViewSettings(*m_view);
+  connect(m_view, &CPlektrixView::optionsChanged, this, [this] { SaveViewSettings(*m_view); });
   m_view->setFocus();
 }
 
@@ -269,7 +274,15 @@ void CMainFrame::RefreshAction(QAction* action, int id, const CommandContext& ct
 
 void CMainFrame::UpdateCommandStates() {
   const CommandContext ctx = Context();
-  for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) RefreshAction(it.value(), it.key(), ctx);
+  for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+    RefreshAction(it.value(), it.key(), ctx);
+    // Texts that follow the state ("Undo paste").
+    const CommandSpec* spec = FindCommand(it.key());
+    if (spec && spec->text) {
+      const QString text = Text(spec->text(ctx));
+      if (it.value()->text() != text) it.value()->setText(text);
+    }
+  }
 }
 
 void CMainFrame::UpdateStatusPanes() {

@@ -32,6 +32,13 @@ void CPlektrixDoc::Beep() {
   for (IDocObserver* o : observers) o->OnBeep();
 }
 
+UndoResult CPlektrixDoc::Redo() {
+  const UndoResult result = m_undo.Redo(m_song);
+  // Not SetModifiedFlag: that would drop the steps still to be redone.
+  m_modified = true;
+  return result;
+}
+
 bool CPlektrixDoc::OnNewDocument() {
   DeleteContents();
   SetModifiedFlag(false);

@@ -53,7 +53,16 @@ class CPlektrixDoc {
   void UpdateAllViews(int hint);
 
   bool IsModified() const { return m_modified; }
-  void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+  void SetModifiedFlag(bool modified = true) {
+    // Every change of the song marks it modified; after one, what was undone
+    // can no longer be redone onto it.
+    if (modified) m_undo.ClearRedo();
+    m_modified = modified;
+  }
+  // Repeats the change the newest Undo took back and marks the document
+  // modified: the song may now differ from the file it was saved to after
+  // the Undo. Returns where the cursor goes, as the Undo did.
+  UndoResult Redo();
 
   // Framework steps.
   bool OnNewDocument();   // DeleteContents, clear modified, LoadPreferences

@@ -1,12 +1,15 @@
 #include "view/Commands.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "model/Preferences.h"
 #include "view/CommandIds.h"
+#include "view/HistoryCommands.h"
 #include "view/PlektrixView.h"
 #include "view/ShellCommands.h"
+#include "view/ViewZoom.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ bool NoteAtCursor(const Ctx& c) { return Idle(c) && c.view->m_noteAtCursor; }
 bool NoColumnAtCursor(const Ctx& c) { return Idle(c) && !c.view->m_columnAtCursor; }
 bool NotOnEnd(const Ctx& c) { return Idle(c) && Pos(c) != End(c); }
 bool HasShell(const Ctx& c) { return ShellOf(c) != nullptr; }
+// Zoom and line clearing change no song data: allowed while playing too.
+bool HasView(const Ctx& c) { return c.view != nullptr; }
 // File commands that replace the document wait for playback to end.
 bool ShellNotPlaying(const Ctx& c) { return ShellOf(c) && !(c.view && c.view->m_playing); }
 bool MidiIdle(const Ctx& c) { return c.view && c.view->m_midiAvailable && !c.view->m_playing; }
@@ -55,6 +60,14 @@ Rule DurationChecked(int code) {
 }
 Run SetDuration(int code) {
   return [code](const Ctx& c) { c.view->OnSetDuration(code); };
+}
+
+// Undo and Redo name the change they would take back or repeat.
+std::function<std::string(const Ctx&)> HistoryText(std::string menuText,
+                                                   std::string (CUndoBuffer::*label)() const) {
+  return [menuText = std::move(menuText), label](const Ctx& c) {
+    return c.view ? MenuTextWithLabel(menuText, (Doc(c).m_undo.*label)()) : menuText;
+  };
 }
 
 void SavePreferences(const Ctx& c) {
@@ -108,7 +121,13 @@ std::vector<CommandSpec> BuildTable() {
 
   // Edit
   add(kEditUndo, "&Undo\tCtrl+Z", {"Ctrl+Z", "Alt+Backspace"}, "Undo the last action", "Undo",
-      ViewRule([](const Ctx& c) { return Doc(c).m_undo.CanUndo(); }), nullptr, nullptr);
+      ViewRule([](const Ctx& c) { return Doc(c).m_undo.CanUndo(); }), nullptr,
+      [](const Ctx& c) { OnEditUndo(*c.view); });
+  t.back().text = HistoryText(t.back().menuText, &CUndoBuffer::UndoLabel);
+  add(kEditRedo, "&Redo\tCtrl+Y", {"Ctrl+Y", "Ctrl+Shift+Z"}, "Redo the last action that was undone", "Redo",
+      ViewRule([](const Ctx& c) { return Doc(c).m_undo.CanRedo(); }), nullptr,
+      [](const Ctx& c) { OnEditRedo(*c.view); });
+  t.back().text = HistoryText(t.back().menuText, &CUndoBuffer::RedoLabel);
   add(kEditCut, "Cu&t\tCtrl+X", {"Ctrl+X", "Shift+Del"}, "Cut the selection and put it in the copy buffer", "Cut",
       ViewRule([](const Ctx& c) { return c.view->m_selection.HasSelection(); }), nullptr, nullptr);
   add(kEditCopy, "&Copy\tCtrl+C", {"Ctrl+C", "Ctrl+Ins"}, "Copy the selection into the copy buffer", "Copy", Idle,
@@ -140,6 +159,21 @@ std::vector<CommandSpec> BuildTable() {
       BarVisible(kViewMidiToolbar), ToggleBar(kViewMidiToolbar));
   add(kViewStatusBar, "&Status Bar", {}, "Show or hide the status bar", "Toggle Status Bar", HasShell,
       BarVisible(kViewStatusBar), ToggleBar(kViewStatusBar));
+  add(kZoomIn, "Zoom &in\tCtrl++", {"Ctrl++", "Ctrl+="}, "Show the pages larger on the screen", "Zoom in",
+      [](const Ctx& c) { return c.view && c.view->Zoom().Percent() < CViewZoom::kMax; }, nullptr,
+      [](const Ctx& c) { OnZoomIn(*c.view); });
+  add(kZoomOut, "Zoom &out\tCtrl+-", {"Ctrl+-"}, "Show the pages smaller on the screen", "Zoom out",
+      [](const Ctx& c) { return c.view && c.view->Zoom().Percent() > CViewZoom::kMin; }, nullptr,
+      [](const Ctx& c) { OnZoomOut(*c.view); });
+  add(kZoomActualSize, "&Actual size\tCtrl+0", {"Ctrl+0"}, "Show the pages at their printed size",
+      "Actual size", HasView, nullptr, [](const Ctx& c) { OnZoomActualSize(*c.view); });
+  add(kZoomFitWidth, "&Fit page width", {}, "Fit the width of a page to the window", "Fit page width", HasView,
+      [](const Ctx& c) { return c.view && c.view->Zoom().FitsWidth(); },
+      [](const Ctx& c) { OnZoomFitWidth(*c.view); });
+  add(kClearLinesBehindFrets, "C&lear lines behind frets", {},
+      "Break the string lines behind the fret numbers, on the screen and on paper", "Clear lines behind frets",
+      HasView, [](const Ctx& c) { return c.view && c.view->ClearsLinesBehindFrets(); },
+      [](const Ctx& c) { c.view->SetClearLinesBehindFrets(!c.view->ClearsLinesBehindFrets()); });
   add(kPreferences, "Preferences...\tAlt+P", {"Alt+P"}, "Change the song attributes, layout, fonts and tuning",
       "Preferences", Idle, nullptr, nullptr);
 
@@ -310,6 +344,11 @@ bool IsCommandChecked(int id, const CommandContext& ctx) {
 
 bool DispatchCommand(int id, const CommandContext& ctx) {
   if (!IsCommandEnabled(id, ctx)) return false;
-  FindCommand(id)->run(ctx);
+  const CommandSpec& spec = *FindCommand(id);
+  // The view and its document outlive every command.
+  CUndoBuffer* undo = ctx.view ? &ctx.view->GetDocument().m_undo : nullptr;
+  const std::uint64_t mark = undo ? undo->SaveCount() : 0;
+  spec.run(ctx);
+  if (undo) undo->LabelSince(mark, HistoryLabel(spec.toolTip));
   return true;
 }

@@ -7,10 +7,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
+#include "view/HistoryCommands.h"
 #include "view/QtSurface.h"
 #include "view/Rendering.h"
 
@@ -37,7 +41,8 @@ CPlektrixView::CPlektrixView(CPlektrixDoc& doc, QWidget* parent)
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
   viewport()->setCursor(Qt::ArrowCursor);
-  m_scale = CQtSurface::ScaleFor(*viewport());
+  m_baseScale = CQtSurface::ScaleFor(*viewport());
+  m_scale = m_baseScale;
   m_doc.AddObserver(this);
   // The bar's own steps size its thumb and the wheel; its arrows and page
   // clicks move the view by a stave pitch and by a whole page.
@@ -135,6 +140,45 @@ int CPlektrixView::ClientHeightUnits() const {
 void CPlektrixView::WindowToDocument(const QPoint& pixel, int& x, int& depth) const {
   x = static_cast<int>(std::floor(pixel.x() / m_scale)) + ScrollX();
   depth = static_cast<int>(std::floor(pixel.y() / m_scale)) + ScrollDepth();
+}
+
+void CPlektrixView::SetZoom(const CViewZoom& zoom) {
+  CViewZoom next = zoom;
+  if (next.FitsWidth()) next.Fit(FitWidthPixels(), m_baseScale);
+  // Refitting to a new window width is not the user's choice to keep.
+  const bool chosen =
+      next.FitsWidth() != m_zoom.FitsWidth() || (!next.FitsWidth() && next.Percent() != m_zoom.Percent());
+  m_zoom = next;
+  const double scale = m_zoom.Scale(m_baseScale);
+  if (scale != m_scale) {
+    // The cursor's window pixel stays where the scroll range allows.
+    const LogicalRect box = GetCursorBox();
+    const double px = box.left * m_scale;
+    const double py = -box.top * m_scale;
+    const int x = box.left + ScrollX();
+    const int depth = -box.top + ScrollDepth();
+    m_scale = scale;
+    UpdateScrollSizes();
+    ScrollToUnits(x - static_cast<int>(std::lround(px / m_scale)),
+                  depth - static_cast<int>(std::lround(py / m_scale)));
+    ScrollIntoView(GetCursorBox());
+    RepaintAll();
+  }
+  if (chosen) emit optionsChanged();
+}
+
+int CPlektrixView::FitWidthPixels() const {
+  int width = viewport()->width();
+  if (!verticalScrollBar()->isVisibleTo(this))
+    width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+  return width;
+}
+
+void CPlektrixView::SetClearLinesBehindFrets(bool on) {
+  if (on == m_clearLinesBehindFrets) return;
+  m_clearLinesBehindFrets = on;
+  RepaintAll();
+  emit optionsChanged();
 }
 
 void CPlektrixView::UpdateScrollSizes() {
@@ -386,7 +430,9 @@ void CPlektrixView::OnSetDuration(int code) {
 // Input
 
 void CPlektrixView::EnterDigit(int digit) {
+  const std::uint64_t mark = m_doc.m_undo.SaveCount();
   m_doc.EnterFret(m_cursor.m_position, m_cursor.m_string, digit, m_curDuration);
+  m_doc.m_undo.LabelSince(mark, kTypingLabel);
   ClearSelection();
 }
 
@@ -468,6 +514,16 @@ void CPlektrixView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CPlektrixView::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    // Zooming changes no song data, so it also works while playing.
+    event->accept();
+    const int steps = m_zoom.WheelSteps(event->angleDelta().y());
+    CViewZoom zoom = m_zoom;
+    bool moved = false;
+    for (int i = 0; i < std::abs(steps); ++i) moved = (steps > 0 ? zoom.In() : zoom.Out()) || moved;
+    if (moved) SetZoom(zoom);
+    return;
+  }
   if (m_playing) {
     event->accept();
     return;
@@ -484,6 +540,7 @@ void CPlektrixView::contextMenuEvent(QContextMenuEvent* event) {
 void CPlektrixView::resizeEvent(QResizeEvent* event) {
   m_redrawSelection = true;
   QAbstractScrollArea::resizeEvent(event);
+  if (m_zoom.FitsWidth()) SetZoom(m_zoom);
   UpdateScrollSizes();
 }
 
@@ -514,6 +571,7 @@ void CPlektrixView::paintEvent(QPaintEvent* event) {
 
   CQtSurface dc(painter, m_fonts, m_scale);
   dc.SetBackground(window);
+  dc.SetClearLinesBehindFrets(m_clearLinesBehindFrets);
   const int sx = ScrollX();
   const int depth = ScrollDepth();
   // The surface takes the horizontal scroll; y is drawn window-relative.

@@ -16,6 +16,7 @@
 #include "view/TabCursor.h"
 #include "view/TabSelection.h"
 #include "view/ViewFonts.h"
+#include "view/ViewZoom.h"
 
 class IShellCommands;
 
@@ -64,8 +65,15 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   int ScrollX() const;
   int ScrollDepth() const;
   void ScrollToUnits(int x, int depth);
-  // Pixels per logical unit on this screen.
+  // Pixels per logical unit on this screen, the zoom included.
   double Scale() const { return m_scale; }
+  // The zoom (the screen scale only); the cursor keeps its place in the
+  // window where it can, and stays in view.
+  const CViewZoom& Zoom() const { return m_zoom; }
+  void SetZoom(const CViewZoom& zoom);
+  // Fret numbers break the string lines behind them.
+  bool ClearsLinesBehindFrets() const { return m_clearLinesBehindFrets; }
+  void SetClearLinesBehindFrets(bool on);
   // Window size in logical units.
   int ClientWidthUnits() const;
   int ClientHeightUnits() const;
@@ -115,6 +123,8 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
  signals:
   // Right button or context-menu key: the frame shows the popup here.
   void contextMenuRequested(QPoint globalPos);
+  // The user changed the zoom or the line clearing; the frame keeps them.
+  void optionsChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -139,11 +149,17 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // A move's refresh: the old and new cursor areas, and the selection goes.
   void MovedFrom(const LogicalRect& oldBox);
   bool IsHiddenChord(const QKeyEvent& event) const;
+  // The viewport's width with room for the vertical bar, shown or not, so
+  // that fitting the page's width does not flip the bar on and off.
+  int FitWidthPixels() const;
 
   CPlektrixDoc& m_doc;
   IShellCommands* m_shell = nullptr;
   CViewFonts m_fonts;
   double m_scale = 1.0;
+  double m_baseScale = 1.0;  // at 100 %
+  CViewZoom m_zoom;
+  bool m_clearLinesBehindFrets = false;
   // Set while the cursor stands off column 0; arriving on the end position
   // at column 0 with it set means a new stave appeared and must be drawn.
   bool m_newStaveLatch = false;
