@@ -87,6 +87,10 @@ class CPlektrixDoc {
   void RemovePreviousPosition(int pos);
   void ClearPositions(int first, int last);
   void ToggleGhostNote(int pos, int string);
+  // An empty note may still carry effects that need no fret (a slide, a
+  // hold bend): removes them all as one undo step. False when the note is
+  // not empty or holds none.
+  bool RemoveEffectsOfEmptyNote(int pos, int string);
   bool PasteAt(int pos);
 
   // Song attributes (Windows-1252).

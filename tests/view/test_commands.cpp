@@ -222,7 +222,7 @@ TEST_F(Commands, PlaybackDisablesTheViewCommands) {
   const std::set<int> stillEnabled = {cmd::kPowerChords, cmd::kFileSave, cmd::kFileSaveAs, cmd::kAppExit,
                                       cmd::kAppAbout, cmd::kViewMainToolbar, cmd::kViewStatusBar,
                                       cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,
-                                      cmd::kViewDurationToolbar};
+                                      cmd::kViewDurationToolbar, cmd::kKeyboardReference};
   std::set<int> before;
   for (int id : AllIds())
     if (Enabled(id)) before.insert(id);
@@ -245,8 +245,7 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
   PutCursor(20);
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
-  for (int id : {cmd::kHammerOn, cmd::kInsertSpace, cmd::kEditCopy, cmd::kRemovePosition, cmd::kPreferences,
-                 cmd::kFilePrint, cmd::kKeyboardReference}) {
+  for (int id : {cmd::kPreferences, cmd::kFilePrint}) {
     const CommandSpec* s = FindCommand(id);
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->run) << id;
@@ -254,8 +253,7 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
     EXPECT_FALSE(Run(id)) << id;
   }
   // Their rules are already there for when they are built.
-  EXPECT_TRUE(FindCommand(cmd::kHammerOn)->enabled(view->Context()));
-  EXPECT_TRUE(FindCommand(cmd::kRemovePosition)->enabled(view->Context()));
+  EXPECT_TRUE(FindCommand(cmd::kPreferences)->enabled(view->Context()));
 }
 
 TEST_F(Commands, DurationCommandsCheckAndSetThePositionsDuration) {
