@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "model/Cp1252.h"
@@ -364,7 +365,13 @@ CKeyboardRefDlg::CKeyboardRefDlg(QWidget* parent) : QDialog(parent) {
   };
   for (const auto& r : rows)
     m_list->addTopLevelItem(new QTreeWidgetItem({QString::fromLatin1(r[0]), QString::fromLatin1(r[1])}));
-  m_list->setMinimumSize(57 + 193 + 24, 12 * m_list->fontMetrics().height());
+  // The widths are the least; a larger font widens the columns to their text.
+  for (int c = 0; c < 2; ++c) {
+    const int least = m_list->columnWidth(c);
+    m_list->resizeColumnToContents(c);
+    m_list->setColumnWidth(c, std::max(least, m_list->columnWidth(c)));
+  }
+  m_list->setMinimumSize(m_list->columnWidth(0) + m_list->columnWidth(1) + 24, 12 * m_list->fontMetrics().height());
   auto* close = new QPushButton(QStringLiteral("Close"), this);
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
