@@ -128,7 +128,8 @@ std::vector<CommandSpec> BuildTable() {
       }),
       nullptr, EditRun(edit::RemoveNote));
   add(kRemovePosition, "Remove position\tCtrl+Delete", {"Ctrl+Del"}, "Remove the current position",
-      "Remove position", ViewRule([](const Ctx& c) { return Pos(c) < End(c); }), nullptr, EditRun(edit::RemovePosition));
+      "Remove position", ViewRule([](const Ctx& c) { return Pos(c) < End(c); }), nullptr,
+      EditRun(edit::RemovePosition));
   add(kRemovePreviousPosition, "Remove previous position\tBackspace", {"Backspace"},
       "Remove the position before the cursor", "Remove previous position",
       ViewRule([](const Ctx& c) { return Pos(c) != 0; }), nullptr, EditRun(edit::RemovePreviousPosition));
@@ -197,7 +198,8 @@ std::vector<CommandSpec> BuildTable() {
   // Insert
   add(kInsertSpace, "&Space\tSpace", {"Space"}, "Insert an empty position before the cursor", "Insert space", Idle,
       nullptr, EditRun(edit::InsertSpace));
-  add(kInsertBar, "&Bar\tB", {"Shift+B"}, "Insert a bar line before the cursor", "Bar", Idle, nullptr, EditRun(edit::Bar));
+  add(kInsertBar, "&Bar\tB", {"Shift+B"}, "Insert a bar line before the cursor", "Bar", Idle, nullptr,
+      EditRun(edit::Bar));
   add(kInsertDoubleBar, "&Double bar (break)\tD", {"Shift+D"}, "Insert a double bar line before the cursor",
       "Double bar", Idle, nullptr, EditRun(edit::DoubleBar));
   add(kInsertRepeatStart, "&Repeat start...\tS", {"Shift+S"}, "Insert the start of a repeat before the cursor",
@@ -216,7 +218,8 @@ std::vector<CommandSpec> BuildTable() {
   // Effect
   add(kHammerOn, "&Hammer-on\th", {"H"}, "Mark the note as a hammer-on", "Hammer-on", NoteAtCursor, nullptr,
       EditRun(edit::HammerOn));
-  add(kPullOff, "&Pull-off\tp", {"P"}, "Mark the note as a pull-off", "Pull-off", NoteAtCursor, nullptr, EditRun(edit::PullOff));
+  add(kPullOff, "&Pull-off\tp", {"P"}, "Mark the note as a pull-off", "Pull-off", NoteAtCursor, nullptr,
+      EditRun(edit::PullOff));
   add(kTap, "&Tap\tt", {"T"}, "Mark the note as tapped", "Tap", NoteAtCursor, nullptr, EditRun(edit::Tap));
   add(kTrill, "Trill\tr", {"R"}, "Mark the note as a trill", "Trill", NoteAtCursor, nullptr, EditRun(edit::Trill));
   add(kPalmMute, "&Palm muting\tShift+p", {"Shift+P"}, "Mark the note as palm muted", "Palm muting", NoteAtCursor,
@@ -234,14 +237,16 @@ std::vector<CommandSpec> BuildTable() {
       EditRun(edit::PreBend));
   add(kPreBendRelease, "Pre-bend and release...", {}, "Pre-bend the note and release it", "Pre-bend and release",
       NoteAtCursor, nullptr, EditRun(edit::PreBendRelease));
-  add(kVibrato, "&Vibrato\tv", {"V"}, "Play the note with vibrato", "Vibrato", NoteAtCursor, nullptr, EditRun(edit::Vibrato));
+  add(kVibrato, "&Vibrato\tv", {"V"}, "Play the note with vibrato", "Vibrato", NoteAtCursor, nullptr,
+      EditRun(edit::Vibrato));
   add(kWideVibrato, "Wide vibrato\tw", {"W"}, "Play the note with wide vibrato", "Wide vibrato", NoteAtCursor,
       nullptr, EditRun(edit::WideVibrato));
   add(kTremoloPicking, "Tremolo picking\tShift+t", {"Shift+T"}, "Play the note with tremolo picking",
       "Tremolo picking", NoteAtCursor, nullptr, EditRun(edit::TremoloPicking));
   add(kTremoloBar, "Tremolo bar...\tShift+m", {"Shift+M"}, "Insert a tremolo bar dip or dive before the cursor",
       "Tremolo bar", Idle, nullptr, EditRun(edit::TremoloBar));
-  add(kSlide, "Slide...\ts", {"S"}, "Slide into or out of the note", "Slide", NoColumnAtCursor, nullptr, EditRun(edit::Slide));
+  add(kSlide, "Slide...\ts", {"S"}, "Slide into or out of the note", "Slide", NoColumnAtCursor, nullptr,
+      EditRun(edit::Slide));
   add(kLegatoSlide, "Legato slide...\tl", {"L"}, "Slide legato to the next note", "Legato slide", NoteAtCursor,
       nullptr, EditRun(edit::LegatoSlide));
   add(kPickSlide, "Pick slide\tk", {"K"}, "Insert a pick slide before the cursor", "Pick slide", Idle, nullptr,
