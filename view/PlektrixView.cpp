@@ -439,7 +439,7 @@ void CPlektrixView::keyPressEvent(QKeyEvent* event) {
     for (int i = 0; i < 4; ++i) OnNextStave();
   } else if (key == Qt::Key_Shift && !event->isAutoRepeat()) {
     // A held Shift repeats; only the first press starts a gesture.
-    m_selection.AnchorAtCursor(Layout(), m_cursor);
+    m_selection.BeginKeyboardGesture(Layout(), m_cursor);
   }
   UpdateCursorFlags();
 }

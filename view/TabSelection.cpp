@@ -168,6 +168,19 @@ void CTabSelection::EndMouseGesture() {
 // ---------------------------------------------------------------------------
 // Keyboard gesture
 
+void CTabSelection::BeginKeyboardGesture(const CPageLayout& layout, const CTabCursor& cursor) {
+  if (HasSelection()) {
+    m_anchorDeferred = true;
+    m_dragging = true;
+    return;
+  }
+  AnchorAtCursor(layout, cursor);
+}
+
+void CTabSelection::AnchorIfDeferred() {
+  if (m_anchorDeferred || m_endPage < 0) AnchorAtCursor(m_view->Layout(), m_view->m_cursor);
+}
+
 void CTabSelection::AnchorAtCursor(const CPageLayout& layout, const CTabCursor& cursor) {
   Clear();
   m_anchorPage = m_endPage = cursor.m_page - 1;
@@ -186,7 +199,7 @@ void CTabSelection::EndAtCursor() {
 
 void CTabSelection::ExtendRight() {
   if (!m_view || m_view->m_playing) return;
-  if (m_endPage < 0) AnchorAtCursor(m_view->Layout(), m_view->m_cursor);
+  AnchorIfDeferred();
   HideCursorIfPending();
   const CPageLayout layout = m_view->Layout();
   const std::vector<LogicalRect> before = HighlightRects(layout);
@@ -213,7 +226,7 @@ void CTabSelection::ExtendRight() {
 
 void CTabSelection::ExtendLeft() {
   if (!m_view || m_view->m_playing) return;
-  if (m_endPage < 0) AnchorAtCursor(m_view->Layout(), m_view->m_cursor);
+  AnchorIfDeferred();
   HideCursorIfPending();
   const std::vector<LogicalRect> before = HighlightRects(m_view->Layout());
   const int oldPosition = m_view->m_cursor.m_position;
@@ -228,7 +241,7 @@ void CTabSelection::ExtendLeft() {
 
 void CTabSelection::ExtendDown() {
   if (!m_view || m_view->m_playing) return;
-  if (m_endPage < 0) AnchorAtCursor(m_view->Layout(), m_view->m_cursor);
+  AnchorIfDeferred();
   const CPageLayout layout = m_view->Layout();
   const int N = layout.PositionCount();
   const int L = layout.PositionsPerStave();
@@ -251,7 +264,7 @@ void CTabSelection::ExtendDown() {
 
 void CTabSelection::ExtendUp() {
   if (!m_view || m_view->m_playing) return;
-  if (m_endPage < 0) AnchorAtCursor(m_view->Layout(), m_view->m_cursor);
+  AnchorIfDeferred();
   const CPageLayout layout = m_view->Layout();
   if (StaveIndex(layout, m_endPage, m_endSlot) <= 0) return;
   HideCursorIfPending();
@@ -272,6 +285,11 @@ void CTabSelection::ExtendUp() {
 void CTabSelection::EndKeyboardGesture() {
   if (!m_view) return;
   m_dragging = false;
+  if (m_anchorDeferred) {
+    // Shift alone: the selection made before stays as it was.
+    m_anchorDeferred = false;
+    return;
+  }
   if (HasSelection() && m_view->m_cursor.m_column == 0 && m_downward) {
     // The end edge at column 0 of a stave is the right end of the one above.
     const CPageLayout layout = m_view->Layout();
@@ -348,4 +366,5 @@ void CTabSelection::Reset() {
   m_dragging = false;
   m_wrapped = false;
   m_downward = false;
+  m_anchorDeferred = false;
 }

@@ -28,7 +28,11 @@ class CTabSelection {
   // Left button released: the cursor goes to the end that moved.
   void EndMouseGesture();
 
-  // Shift pressed: a new keyboard gesture anchored on the cursor's column edge.
+  // Shift pressed: a new keyboard gesture anchored on the cursor's column
+  // edge. A selection already made stays until the first Shift+arrow, so
+  // that Shift+Delete can still cut it.
+  void BeginKeyboardGesture(const CPageLayout& layout, const CTabCursor& cursor);
+  // Drops any selection and anchors on the cursor's column edge.
   void AnchorAtCursor(const CPageLayout& layout, const CTabCursor& cursor);
   // Shift+arrows: the matching cursor move, then the end edge follows it.
   void ExtendRight();
@@ -69,8 +73,12 @@ class CTabSelection {
   bool m_hideCursorPending = true;
   bool m_wrapped = false;
   bool m_downward = false;
+  // Shift went down over an existing selection: anchor at the next step.
+  bool m_anchorDeferred = false;
 
  private:
+  // The keyboard steps anchor first when Shift found a selection.
+  void AnchorIfDeferred();
   // Position index of an edge; the anchor's column is taken as at most
   // L - 1, the end edge may stand on a stave's right end (column L).
   static int EdgePosition(const CPageLayout& layout, int page, int slot, int x, bool limitColumn);

@@ -140,6 +140,36 @@ TEST_F(Selecting, ShiftAndTheArrowsSelectBetweenAnchorAndCursor) {
   }
 }
 
+TEST_F(Selecting, ShiftOverAMouseSelectionKeepsItForShiftDelete) {
+  Grow(40);
+  for (int p = 0; p < 39; ++p) doc->m_song.NoteAt(p, 1)->m_fret = p % 20;
+  Press(At(0, 5));
+  Move(At(0, 8));
+  Release(At(0, 8));
+  ASSERT_TRUE(Has());
+  QTest::keyPress(view.get(), Qt::Key_Shift);
+  EXPECT_TRUE(Has());
+  ASSERT_TRUE(Run(cmd::kEditCut));  // Shift+Delete
+  QTest::keyRelease(view.get(), Qt::Key_Shift);
+  EXPECT_EQ(doc->m_song.GetPositionCount(), 37);
+  EXPECT_EQ(doc->m_song.GetFret(5, 1), 8);
+  EXPECT_EQ(Cursor(), 5);
+
+  // Shift alone leaves a selection as it was; an arrow starts a new one.
+  Press(At(0, 2));
+  Move(At(0, 4));
+  Release(At(0, 4));
+  QTest::keyPress(view.get(), Qt::Key_Shift);
+  QTest::keyRelease(view.get(), Qt::Key_Shift);
+  EXPECT_EQ(First(), 2);
+  EXPECT_EQ(Last(), 3);
+  QTest::keyPress(view.get(), Qt::Key_Shift);
+  ASSERT_TRUE(Run(cmd::kExtendRight));
+  EXPECT_EQ(First(), 3);
+  EXPECT_EQ(Last(), 3);
+  QTest::keyRelease(view.get(), Qt::Key_Shift);
+}
+
 TEST_F(Selecting, HighlightInvertsExactlyTheSelectedBands) {
   Grow(60);
   PutCursor(4);
