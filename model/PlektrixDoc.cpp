@@ -210,8 +210,7 @@ bool CPlektrixDoc::InsertPosition(int pos, int fret, int duration) {
 
 void CPlektrixDoc::RemovePositions(int first, int last) {
   // A range reaching past the song is cut to it first, so that the undo
-  // record holds what is removed.
-  // The end position itself is never removed: a range starting there
+  // record holds what is removed. A range starting at the end position
   // changes nothing and leaves no record that Undo would turn into a copy.
   last = std::min(last, GetEndPosition());
   if (first < 0 || first > last || first == GetEndPosition()) return;
