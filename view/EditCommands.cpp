@@ -88,6 +88,7 @@ void ChordToggle(CPlektrixView& v, const CEffect& probe, const Maker& make, bool
 void ExclusiveToggle(CPlektrixView& v, const CEffect& probe, const Maker& make, bool endGrowth) {
   if (RemovedFromString(v, probe)) return;
   EffectPtr effect = make();
+  if (!effect) return;
   const EffectPtr model = effect->Clone();
   const int pos = Pos(v), str = Str(v);
   CPlektrixDoc& doc = Doc(v);
