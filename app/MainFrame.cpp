@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/InsertDialogs.h"
 #include "app/Resources.h"
 #include "app/ViewSettings.h"
 #include "view/CommandIds.h"
@@ -73,6 +74,8 @@ CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent
   m_view = new CPlektrixView(m_doc, this);
   m_view->setObjectName(QStringLiteral("PlektrixView"));
   m_view->SetShell(&m_shell);
+  m_dialogs = std::make_unique<CInsertDialogs>(this);
+  m_view->SetDialogs(m_dialogs.get());
   setCentralWidget(m_view);
   connect(m_view, &CPlektrixView::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
 

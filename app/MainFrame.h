@@ -17,6 +17,7 @@
 #include "model/PlektrixDoc.h"
 #include "view/Commands.h"
 
+class CInsertDialogs;
 class CPlektrixView;
 class IShellCommands;
 class QAction;
@@ -88,6 +89,7 @@ class CMainFrame : public QMainWindow, public IDocObserver {
   CPlektrixDoc& m_doc;
   IShellCommands& m_shell;
   CPlektrixView* m_view = nullptr;
+  std::unique_ptr<CInsertDialogs> m_dialogs;
   QMap<int, QAction*> m_actions;
   QMap<int, QToolBar*> m_bars;
   // Each key of the table, as the key combination a key press carries.

@@ -23,7 +23,7 @@ void PlaceCursor(CPlektrixView& view, const UndoResult& r) {
 void OnEditUndo(CPlektrixView& view) {
   CPlektrixDoc& doc = view.GetDocument();
   if (!doc.m_undo.CanUndo()) return;
-  PlaceCursor(view, doc.m_undo.Undo(doc.m_song));
+  PlaceCursor(view, doc.Undo());
 }
 
 void OnEditRedo(CPlektrixView& view) {

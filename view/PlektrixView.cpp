@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "view/HistoryCommands.h"
 #include "view/QtSurface.h"
@@ -238,6 +239,12 @@ void CPlektrixView::InvalidateUnits(const LogicalRect& box) {
 }
 
 void CPlektrixView::RepaintAll() { viewport()->update(); }
+
+void CPlektrixView::InvalidateDocument(const LogicalRect& rect) {
+  const int sx = ScrollX();
+  const int depth = ScrollDepth();
+  InvalidateUnits(LogicalRect{rect.left - sx, rect.top + depth, rect.right - sx, rect.bottom + depth});
+}
 
 void CPlektrixView::RefreshCursor(const LogicalRect& oldBox, bool wide) {
   if (m_cursor.m_column != 0) {
@@ -478,7 +485,7 @@ void CPlektrixView::keyPressEvent(QKeyEvent* event) {
     for (int i = 0; i < 4; ++i) OnNextStave();
   } else if (key == Qt::Key_Shift && !event->isAutoRepeat()) {
     // A held Shift repeats; only the first press starts a gesture.
-    m_selection.AnchorAtCursor(Layout(), m_cursor);
+    m_selection.BeginKeyboardGesture(Layout(), m_cursor);
   }
   UpdateCursorFlags();
 }
@@ -486,7 +493,7 @@ void CPlektrixView::keyPressEvent(QKeyEvent* event) {
 void CPlektrixView::keyReleaseEvent(QKeyEvent* event) {
   event->accept();
   m_attributeUnlock = false;
-  if (event->key() == Qt::Key_Shift && !event->isAutoRepeat()) m_selection.m_dragging = false;
+  if (event->key() == Qt::Key_Shift && !event->isAutoRepeat() && !m_playing) m_selection.EndKeyboardGesture();
 }
 
 void CPlektrixView::mousePressEvent(QMouseEvent* event) {
@@ -509,8 +516,18 @@ void CPlektrixView::mousePressEvent(QMouseEvent* event) {
 
 void CPlektrixView::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() == Qt::LeftButton) m_selection.m_dragging = false;
-  UpdateCursorFlags();
+  if (event->button() == Qt::LeftButton)
+    m_selection.EndMouseGesture();
+  else
+    UpdateCursorFlags();
+}
+
+void CPlektrixView::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (m_playing || !(event->buttons() & Qt::LeftButton) || !m_selection.IsDragging()) return;
+  int x = 0, depth = 0;
+  WindowToDocument(event->position().toPoint(), x, depth);
+  m_selection.ExtendTo(x, depth);
 }
 
 void CPlektrixView::wheelEvent(QWheelEvent* event) {
@@ -585,6 +602,17 @@ void CPlektrixView::paintEvent(QPaintEvent* event) {
     box.right += sx;
     m_cursor.Draw(dc, box, m_cursor.m_position == EndPosition(), m_doc.m_stringSpacing, m_fonts.Metrics().ch);
   }
-  // The selection highlight is re-applied here once it can be drawn.
+  // The highlight is part of every paint, so it always equals the
+  // selection: the colours of the selected bands inverted.
+  const std::vector<LogicalRect> bands = m_selection.HighlightRects(Layout());
+  if (!bands.empty()) {
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    for (const LogicalRect& r : bands) {
+      const QRectF px(QPointF((r.left - sx) * m_scale, (-r.top - depth) * m_scale),
+                      QPointF((r.right - sx) * m_scale, (-r.bottom - depth) * m_scale));
+      painter.fillRect(px.toAlignedRect().intersected(event->rect()), Qt::white);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
   m_redrawSelection = false;
 }

@@ -18,6 +18,7 @@
 #include "view/ViewFonts.h"
 #include "view/ViewZoom.h"
 
+class IEditDialogs;
 class IShellCommands;
 
 class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
@@ -30,6 +31,10 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   CPlektrixDoc& GetDocument() const { return m_doc; }
   void SetShell(IShellCommands* shell) { m_shell = shell; }
   IShellCommands* Shell() const { return m_shell; }
+  // Who answers the editing commands' questions (null: every question is
+  // cancelled).
+  void SetDialogs(IEditDialogs* dialogs) { m_dialogs = dialogs; }
+  IEditDialogs* Dialogs() const { return m_dialogs; }
   // What the command table needs to run a command on this view.
   CommandContext Context() { return CommandContext{this, m_shell}; }
 
@@ -59,6 +64,10 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // Recomputes what the enable rules read about the place under the cursor.
   void UpdateCursorFlags();
   void RepaintAll();
+  // Repaints a rectangle given in document units (y upward from page 1's top).
+  void InvalidateDocument(const LogicalRect& rect);
+  // Clears the selection only when one exists, so an anchor survives.
+  void ClearSelection();
 
   // Scroll position in logical units: x of the window's left edge and the
   // depth of its top edge below the top of page 1 (both >= 0).
@@ -132,6 +141,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -144,8 +154,6 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   void OnVerticalAction(int action);
   void InvalidateUnits(const LogicalRect& box);
   void EnterDigit(int digit);
-  // Clears the selection only when one exists, so an anchor survives.
-  void ClearSelection();
   // A move's refresh: the old and new cursor areas, and the selection goes.
   void MovedFrom(const LogicalRect& oldBox);
   bool IsHiddenChord(const QKeyEvent& event) const;
@@ -155,6 +163,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
 
   CPlektrixDoc& m_doc;
   IShellCommands* m_shell = nullptr;
+  IEditDialogs* m_dialogs = nullptr;
   CViewFonts m_fonts;
   double m_scale = 1.0;
   double m_baseScale = 1.0;  // at 100 %

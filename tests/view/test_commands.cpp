@@ -223,7 +223,8 @@ TEST_F(Commands, PlaybackDisablesTheViewCommands) {
                                       cmd::kAppAbout, cmd::kViewMainToolbar, cmd::kViewStatusBar,
                                       cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,
                                       cmd::kViewDurationToolbar, cmd::kZoomIn, cmd::kZoomOut,
-                                      cmd::kZoomActualSize, cmd::kZoomFitWidth, cmd::kClearLinesBehindFrets};
+                                      cmd::kZoomActualSize, cmd::kZoomFitWidth, cmd::kClearLinesBehindFrets,
+                                      cmd::kKeyboardReference};
   std::set<int> before;
   for (int id : AllIds())
     if (Enabled(id)) before.insert(id);
@@ -246,8 +247,7 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
   PutCursor(20);
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
-  for (int id : {cmd::kHammerOn, cmd::kInsertSpace, cmd::kEditCopy, cmd::kRemovePosition, cmd::kPreferences,
-                 cmd::kFilePrint, cmd::kKeyboardReference}) {
+  for (int id : {cmd::kPreferences, cmd::kFilePrint}) {
     const CommandSpec* s = FindCommand(id);
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->run) << id;
@@ -255,8 +255,7 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
     EXPECT_FALSE(Run(id)) << id;
   }
   // Their rules are already there for when they are built.
-  EXPECT_TRUE(FindCommand(cmd::kHammerOn)->enabled(view->Context()));
-  EXPECT_TRUE(FindCommand(cmd::kRemovePosition)->enabled(view->Context()));
+  EXPECT_TRUE(FindCommand(cmd::kPreferences)->enabled(view->Context()));
 }
 
 TEST_F(Commands, DurationCommandsCheckAndSetThePositionsDuration) {
