@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStatusBar>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "app/PreferencesSheet.h"
 #include "app/Screenshot.h"
 #include "app/SplashWnd.h"
 #include "model/Cp1252.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr int kRecentMax = 4;
 constexpr int kSplashMs = 800;
+// Long enough to read a sentence, short enough not to hide the prompts.
+constexpr int kStatusNoteMs = 6000;
 const char* const kUntitled = "Untitled";
 const char* const kSaveFailed = "Failed to save document.";
 
@@ -206,6 +210,12 @@ bool CPlektrixApp::IsBarVisible(int commandId) const { return m_frame && m_frame
 
 void CPlektrixApp::ShowError(const char* utf8Message) {
   m_prompts->ShowStop(m_frame.get(), QString::fromUtf8(utf8Message ? utf8Message : ""));
+}
+
+void CPlektrixApp::EditPreferences() { RunPreferences(*View(), m_frame.get()); }
+
+void CPlektrixApp::ShowStatus(const char* utf8Message) {
+  m_frame->statusBar()->showMessage(QString::fromUtf8(utf8Message ? utf8Message : ""), kStatusNoteMs);
 }
 
 // ---- the program

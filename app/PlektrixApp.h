@@ -63,6 +63,8 @@ class CPlektrixApp : public QObject, public IShellCommands {
   void ToggleBar(int commandId) override;
   bool IsBarVisible(int commandId) const override;
   void ShowError(const char* utf8Message) override;
+  void EditPreferences() override;
+  void ShowStatus(const char* utf8Message) override;
 
   static const char* const kOpenFilter;
   static const char* const kSaveFilter;

@@ -141,7 +141,7 @@ std::vector<CommandSpec> BuildTable() {
   add(kViewStatusBar, "&Status Bar", {}, "Show or hide the status bar", "Toggle Status Bar", HasShell,
       BarVisible(kViewStatusBar), ToggleBar(kViewStatusBar));
   add(kPreferences, "Preferences...\tAlt+P", {"Alt+P"}, "Change the song attributes, layout, fonts and tuning",
-      "Preferences", Idle, nullptr, nullptr);
+      "Preferences", ViewRule(HasShell), nullptr, ShellRun(&IShellCommands::EditPreferences));
 
   // Position
   add(kFirst, "First \tHome", {"Home"}, "Move the cursor to the first position", "First position",
