@@ -13,6 +13,7 @@
 
 #include "view/QtSurface.h"
 #include "view/Rendering.h"
+#include "view/ScrollTip.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ CPlektrixView::CPlektrixView(CPlektrixDoc& doc, QWidget* parent)
   // The bar's own steps size its thumb and the wheel; its arrows and page
   // clicks move the view by a stave pitch and by a whole page.
   connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &CPlektrixView::OnVerticalAction);
+  connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, &CPlektrixView::OnThumbReleased);
+  m_scrollTip = new CScrollTipWnd(this);
   ResetView(true);
   UpdateScrollSizes();
 }
@@ -150,8 +153,17 @@ void CPlektrixView::UpdateScrollSizes() {
 }
 
 void CPlektrixView::OnVerticalAction(int action) {
+  m_redrawSelection = true;
   int step = 0;
   switch (action) {
+    case QAbstractSlider::SliderMove: {
+      // Also sent by the steps below; only a dragged thumb shows the tip.
+      if (!verticalScrollBar()->isSliderDown()) return;
+      // Still the position before this step: the tip lags one step behind.
+      const TipPlace tip = ScrollTipPlace(Layout(), ScrollDepth());
+      m_scrollTip->ShowTip(tip.page, tip.stave);
+      return;
+    }
     case QAbstractSlider::SliderSingleStepAdd:
       step = Layout().StavePitch();
       break;
@@ -170,6 +182,12 @@ void CPlektrixView::OnVerticalAction(int action) {
   // Applied before the bar takes its own step; it limits to its range.
   QScrollBar* v = verticalScrollBar();
   v->setSliderPosition(v->value() + step);
+}
+
+void CPlektrixView::OnThumbReleased() {
+  m_redrawSelection = true;
+  m_scrollTip->HideTip();
+  RepaintAll();
 }
 
 LogicalRect CPlektrixView::GetCursorBox() const {
@@ -501,6 +519,8 @@ void CPlektrixView::focusOutEvent(QFocusEvent* event) {
 
 void CPlektrixView::scrollContentsBy(int /*dx*/, int dy) {
   if (dy != 0) m_redrawSelection = true;
+  // While the thumb is dragged only the tip follows; one repaint on release.
+  if (dy != 0 && verticalScrollBar()->isSliderDown()) return;
   RepaintAll();
 }
 

@@ -17,6 +17,7 @@
 #include "view/TabSelection.h"
 #include "view/ViewFonts.h"
 
+class CScrollTipWnd;
 class IShellCommands;
 
 class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
@@ -64,6 +65,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   int ScrollX() const;
   int ScrollDepth() const;
   void ScrollToUnits(int x, int depth);
+  CScrollTipWnd* ScrollTip() const { return m_scrollTip; }
   // Pixels per logical unit on this screen.
   double Scale() const { return m_scale; }
   // Window size in logical units.
@@ -132,6 +134,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
  private:
   void UpdateScrollSizes();
   void OnVerticalAction(int action);
+  void OnThumbReleased();
   void InvalidateUnits(const LogicalRect& box);
   void EnterDigit(int digit);
   // Clears the selection only when one exists, so an anchor survives.
@@ -144,6 +147,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   IShellCommands* m_shell = nullptr;
   CViewFonts m_fonts;
   double m_scale = 1.0;
+  CScrollTipWnd* m_scrollTip = nullptr;
   // Set while the cursor stands off column 0; arriving on the end position
   // at column 0 with it set means a new stave appeared and must be drawn.
   bool m_newStaveLatch = false;
