@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/FlatToolBarStyle.h"
 #include "app/Resources.h"
 #include "view/CommandIds.h"
 #include "view/PlektrixView.h"
@@ -193,6 +194,7 @@ void CMainFrame::BuildToolBars() {
         bar->addAction(MakeAction(id));
       }
     }
+    CFlatToolBarStyle::Instance().Apply(bar);
     addToolBar(Qt::TopToolBarArea, bar);
     m_bars.insert(def.toggleId, bar);
   }
