@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStatusBar>
+#include <iostream>
 
 #include "app/AboutDlg.h"
+#include "app/Convert.h"
 #include "app/MainFrame.h"
 #include "app/PreferencesSheet.h"
 #include "app/Screenshot.h"
@@ -235,7 +237,11 @@ int RunGui(int argc, char** argv) {
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
       screenshot = args[++i];
-    } else if (!args[i].startsWith(QLatin1Char('-')) && options.file.isEmpty()) {
+    } else if (args[i].startsWith(QLatin1Char('-')) || !options.file.isEmpty()) {
+      std::cerr << "plektrix: unknown option or extra argument: " << args[i].toLocal8Bit().constData() << "\n"
+                << kGuiUsage << kConvertUsage;
+      return 2;
+    } else {
       options.file = args[i];
     }
   }
