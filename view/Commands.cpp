@@ -59,8 +59,13 @@ Run SetDuration(int code) {
 
 void SavePreferences(const Ctx& c) {
   std::string error;
-  if (!WritePreferences(Doc(c), error))
-    if (IShellCommands* shell = ShellOf(c)) shell->ShowError(error.c_str());
+  const std::string path = PreferencesWritePath();
+  IShellCommands* shell = ShellOf(c);
+  if (!WritePreferences(Doc(c), error)) {
+    if (shell) shell->ShowError(error.c_str());
+  } else if (shell) {
+    shell->ShowStatus(("Preferences saved to " + path).c_str());
+  }
 }
 
 // --- the table ----------------------------------------------------------------

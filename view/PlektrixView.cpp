@@ -14,6 +14,7 @@
 #include "view/QtSurface.h"
 #include "view/Rendering.h"
 #include "view/ScrollTip.h"
+#include "view/ShellCommands.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ LogicalRect Inflate(const LogicalRect& r, int dx, int dy) {
 LogicalRect Inflate(const LogicalRect& r, int d) { return Inflate(r, d, d); }
 
 constexpr int kPageStepX = 110;
+const char* const kPageLimitNote = "The song has reached 28 pages, the most it can have: no position was added.";
 constexpr int kPageStepY = 580;
 constexpr int kLineStepX = 100;
 
@@ -114,7 +116,12 @@ void CPlektrixView::OnUpdate(int hint) {
   }
 }
 
-void CPlektrixView::OnBeep() { QApplication::beep(); }
+void CPlektrixView::OnBeep() {
+  QApplication::beep();
+  // The document only refuses to grow at the page limit; a beep alone is
+  // easy to miss.
+  if (m_shell) m_shell->ShowStatus(kPageLimitNote);
+}
 
 // ---------------------------------------------------------------------------
 // Geometry and scrolling
@@ -294,6 +301,8 @@ void CPlektrixView::OnFirst() {
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MoveFirst()) {
     MovedFrom(old);
+    // The song's header above the first stave comes into view as well.
+    ScrollToUnits(0, 0);
   }
   UpdateCursorFlags();
 }
@@ -404,6 +413,9 @@ void CPlektrixView::OnSetDuration(int code) {
 // Input
 
 void CPlektrixView::EnterDigit(int digit) {
+  // At the page limit the end position takes the note but no new one follows.
+  if (m_cursor.m_position == EndPosition() && m_doc.GetPageCount() >= kMaxPages && m_shell)
+    m_shell->ShowStatus(kPageLimitNote);
   m_doc.EnterFret(m_cursor.m_position, m_cursor.m_string, digit, m_curDuration);
   ClearSelection();
 }

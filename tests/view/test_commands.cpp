@@ -245,7 +245,7 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
   PutCursor(20);
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
-  for (int id : {cmd::kHammerOn, cmd::kInsertSpace, cmd::kEditCopy, cmd::kRemovePosition, cmd::kPreferences,
+  for (int id : {cmd::kHammerOn, cmd::kInsertSpace, cmd::kEditCopy, cmd::kRemovePosition,
                  cmd::kFilePrint, cmd::kKeyboardReference}) {
     const CommandSpec* s = FindCommand(id);
     ASSERT_NE(s, nullptr);
