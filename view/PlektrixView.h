@@ -142,6 +142,9 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // A move's refresh: the old and new cursor areas, and the selection goes.
   void MovedFrom(const LogicalRect& oldBox);
   bool IsHiddenChord(const QKeyEvent& event) const;
+  // A click's depth, moved onto the top or bottom line when it fell on the
+  // part of that string's fret numbers that stands outside the stave.
+  int OntoOuterStrings(const CPageLayout& lay, int depth) const;
 
   CPlektrixDoc& m_doc;
   IShellCommands* m_shell = nullptr;
