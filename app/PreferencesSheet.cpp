@@ -286,10 +286,10 @@ void CPreferencesPage::DrawPreview(IDrawSurface& dc) const {
   const int s = m_stringSpacing->ClampedValue();
   const int w = m_positionWidth->ClampedValue();
   const FontRole old = dc.SelectFont(FontRole::Tab);
-  // Centred on y = -97, so that seven widely spaced strings stay inside
-  // the frame.
-  int y = -97 + s * (n - 1) / 2;
-  for (int k = 0; k < n; ++k, y -= s) {
+  // Centred on y = -97: from the lowest line upward, so that seven widely
+  // spaced strings stay inside the frame.
+  int y = -97 - s * (n - 1) / 2;
+  for (int k = 0; k < n; ++k, y += s) {
     dc.MoveTo(kPreviewLeft, y);
     dc.LineTo(kPreviewRight, y);
     const int top = y + m_charHeight / 2 + 2;

@@ -197,12 +197,13 @@ TEST_F(SheetTest, PreviewDrawsTheStringsInTheViewsUnits) {
   EXPECT_TRUE(rec.HasLine(380, -171, 145, -171));
   for (int y : {-67, -87, -107, -127}) EXPECT_TRUE(rec.HasLine(145, y, 380, y)) << y;
   EXPECT_EQ(rec.lines.size(), 4u + 4u);
-  // "12" at x = 150 on every line, and a second one k widths on, where it
-  // still ends inside the frame (not on line 3: 360 >= 380 - 25).
+  // "12" at x = 150 on every line, and a second one k widths on (line 0
+  // the lowest), where it still ends inside the frame (not on line 3:
+  // 360 >= 380 - 25).
   std::vector<std::pair<int, int>> at;
   for (const auto& t : rec.TextsEqual("12")) at.emplace_back(t.x, t.y);
-  const std::vector<std::pair<int, int>> expected = {{150, -53}, {150, -53}, {150, -73},  {220, -73},
-                                                     {150, -93}, {290, -93}, {150, -113}};
+  const std::vector<std::pair<int, int>> expected = {{150, -113}, {150, -113}, {150, -93}, {220, -93},
+                                                     {150, -73},  {290, -73},  {150, -53}};
   EXPECT_EQ(at, expected);
 }
 
@@ -257,6 +258,24 @@ TEST_F(SheetTest, CancelChangesNothingAndOkRepaintsInTheNewLayout) {
   QApplication::processEvents();
   EXPECT_EQ(View()->Layout().PositionWidth(), 50);
   EXPECT_NE(View()->viewport()->grab().toImage(), before);
+}
+
+TEST_F(SheetTest, WhatOkTookIsSavedWithTheSong) {
+  sheet->m_layout->m_staveSpacing->SetValue(95);
+  sheet->m_attributes->m_title->setText("Kept");
+  sheet->m_fonts->m_items->setCurrentRow(CFontPage::kSongTitle);
+  sheet->m_fonts->m_size->setCurrentText("16");
+  ASSERT_TRUE(PressOk());
+  const QString path = File(QStringLiteral("kept.plkt"));
+  m_user->fileNames.push_back(path);
+  Trigger(cmd::kFileSaveAs);
+  Trigger(cmd::kFileNew);
+  ASSERT_EQ(Doc().m_title, "");
+  ASSERT_TRUE(m_app->OpenDocumentFile(path));
+  EXPECT_EQ(Doc().m_title, "Kept");
+  EXPECT_EQ(Doc().m_staveSpacing, 95);
+  EXPECT_EQ(Doc().m_titleFont.lfHeight, -16);
+  EXPECT_EQ(View()->Fonts().Get(FontRole::Title).lfHeight, -16);
 }
 
 TEST_F(SheetTest, CommandOpensTheSheetFromTheMenu) {
