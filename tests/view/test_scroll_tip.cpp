@@ -77,6 +77,8 @@ TEST_F(ScrollTipDrag, TipFollowsOneStepBehindAndTheViewWaitsForTheRelease) {
   EXPECT_EQ(tip->AnchorScreenY(), anchor);  // the height where the drag began
   EXPECT_EQ(tip->size(), QSize(97, 20));
   EXPECT_EQ(counter.paints, 0);
+  if (const QByteArray dir = qgetenv("PLK_SHOT_DIR"); !dir.isEmpty())
+    tip->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/scrolltip.png"));
 
   Bar()->setSliderDown(false);
   QApplication::processEvents();
