@@ -38,11 +38,13 @@ QString RecentFilesPath() {
 }
 
 // Where earlier versions kept the list (~/.config/Plektrix/Plektrix.conf).
-QSettings OldRecentStore() { return QSettings(QStringLiteral("Plektrix"), QStringLiteral("Plektrix")); }
+std::unique_ptr<QSettings> OldRecentStore() {
+  return std::make_unique<QSettings>(QStringLiteral("Plektrix"), QStringLiteral("Plektrix"));
+}
 
 std::unique_ptr<QSettings> RecentStore() {
   const QString path = RecentFilesPath();
-  if (path.isEmpty()) return std::make_unique<QSettings>(QStringLiteral("Plektrix"), QStringLiteral("Plektrix"));
+  if (path.isEmpty()) return OldRecentStore();  // no home folder known
   return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
@@ -190,13 +192,13 @@ void CPlektrixApp::LoadRecentFiles() {
   const QString path = RecentFilesPath();
   if (!path.isEmpty() && !QFileInfo::exists(path)) {
     // Once: a list kept where earlier versions put it moves to the new file.
-    QSettings old = OldRecentStore();
-    const QString oldFile = old.fileName();
+    const std::unique_ptr<QSettings> old = OldRecentStore();
+    const QString oldFile = old->fileName();
     if (QFileInfo::exists(oldFile)) {
-      m_recent = ReadRecent(old);
+      m_recent = ReadRecent(*old);
       SaveRecentFiles();
-      old.clear();
-      old.sync();
+      old->clear();
+      old->sync();
       QFile::remove(oldFile);
       QDir().rmdir(QFileInfo(oldFile).absolutePath());  // only when nothing else is in it
     }

@@ -26,9 +26,9 @@ LogicalRect Inflate(const LogicalRect& r, int dx, int dy) {
 LogicalRect Inflate(const LogicalRect& r, int d) { return Inflate(r, d, d); }
 
 constexpr int kPageStepX = 110;
-const char* const kPageLimitNote = "The song has reached 28 pages, the most it can have: no position was added.";
 constexpr int kPageStepY = 580;
 constexpr int kLineStepX = 100;
+const char* const kPageLimitNote = "The song has reached 28 pages, the most it can have: no position was added.";
 
 }  // namespace
 
