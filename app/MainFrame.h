@@ -64,6 +64,10 @@ class CMainFrame : public QMainWindow, public IDocObserver {
   std::function<bool()> queryClose;
   std::function<void(const QString&)> openFile;
 
+  // Shrinks and moves the shown window so that all of it, its frame
+  // included, lies in the screen's available area.
+  void FitToScreen();
+
   // The bar area's own popup offers the View menu's bar toggles.
   QMenu* createPopupMenu() override;
 

@@ -78,8 +78,13 @@ std::function<std::string(const Ctx&)> HistoryText(std::string menuText,
 
 void SavePreferences(const Ctx& c) {
   std::string error;
-  if (!WritePreferences(Doc(c), error))
-    if (IShellCommands* shell = ShellOf(c)) shell->ShowError(error.c_str());
+  const std::string path = PreferencesWritePath();
+  IShellCommands* shell = ShellOf(c);
+  if (!WritePreferences(Doc(c), error)) {
+    if (shell) shell->ShowError(error.c_str());
+  } else if (shell) {
+    shell->ShowStatus(("Preferences saved to " + path).c_str());
+  }
 }
 
 // --- the table ----------------------------------------------------------------
@@ -182,7 +187,7 @@ std::vector<CommandSpec> BuildTable() {
       HasView, [](const Ctx& c) { return c.view && c.view->ClearsLinesBehindFrets(); },
       [](const Ctx& c) { c.view->SetClearLinesBehindFrets(!c.view->ClearsLinesBehindFrets()); });
   add(kPreferences, "Preferences...\tAlt+P", {"Alt+P"}, "Change the song attributes, layout, fonts and tuning",
-      "Preferences", Idle, nullptr, nullptr);
+      "Preferences", ViewRule(HasShell), nullptr, ShellRun(&IShellCommands::EditPreferences));
 
   // Position
   add(kFirst, "First \tHome", {"Home"}, "Move the cursor to the first position", "First position",

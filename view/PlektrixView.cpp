@@ -18,6 +18,8 @@
 #include "view/HistoryCommands.h"
 #include "view/QtSurface.h"
 #include "view/Rendering.h"
+#include "view/ScrollTip.h"
+#include "view/ShellCommands.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ LogicalRect Inflate(const LogicalRect& r, int d) { return Inflate(r, d, d); }
 constexpr int kPageStepX = 110;
 constexpr int kPageStepY = 580;
 constexpr int kLineStepX = 100;
+const char* const kPageLimitNote = "The song has reached 28 pages, the most it can have: no position was added.";
 
 }  // namespace
 
@@ -48,6 +51,8 @@ CPlektrixView::CPlektrixView(CPlektrixDoc& doc, QWidget* parent)
   // The bar's own steps size its thumb and the wheel; its arrows and page
   // clicks move the view by a stave pitch and by a whole page.
   connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &CPlektrixView::OnVerticalAction);
+  connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, &CPlektrixView::OnThumbReleased);
+  m_scrollTip = new CScrollTipWnd(this);
   ResetView(true);
   UpdateScrollSizes();
 }
@@ -117,7 +122,12 @@ void CPlektrixView::OnUpdate(int hint) {
   }
 }
 
-void CPlektrixView::OnBeep() { QApplication::beep(); }
+void CPlektrixView::OnBeep() {
+  QApplication::beep();
+  // The document only refuses to grow at the page limit; a beep alone is
+  // easy to miss.
+  if (m_shell) m_shell->ShowStatus(kPageLimitNote);
+}
 
 // ---------------------------------------------------------------------------
 // Geometry and scrolling
@@ -195,8 +205,17 @@ void CPlektrixView::UpdateScrollSizes() {
 }
 
 void CPlektrixView::OnVerticalAction(int action) {
+  m_redrawSelection = true;
   int step = 0;
   switch (action) {
+    case QAbstractSlider::SliderMove: {
+      // Also sent by the steps below; only a dragged thumb shows the tip.
+      if (!verticalScrollBar()->isSliderDown()) return;
+      // Still the position before this step: the tip lags one step behind.
+      const TipPlace tip = ScrollTipPlace(Layout(), ScrollDepth());
+      m_scrollTip->ShowTip(tip.page, tip.stave);
+      return;
+    }
     case QAbstractSlider::SliderSingleStepAdd:
       step = Layout().StavePitch();
       break;
@@ -215,6 +234,12 @@ void CPlektrixView::OnVerticalAction(int action) {
   // Applied before the bar takes its own step; it limits to its range.
   QScrollBar* v = verticalScrollBar();
   v->setSliderPosition(v->value() + step);
+}
+
+void CPlektrixView::OnThumbReleased() {
+  m_redrawSelection = true;
+  m_scrollTip->HideTip();
+  RepaintAll();
 }
 
 LogicalRect CPlektrixView::GetCursorBox() const {
@@ -327,6 +352,8 @@ void CPlektrixView::OnFirst() {
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MoveFirst()) {
     MovedFrom(old);
+    // The song's header above the first stave comes into view as well.
+    ScrollToUnits(0, 0);
   }
   UpdateCursorFlags();
 }
@@ -438,6 +465,9 @@ void CPlektrixView::OnSetDuration(int code) {
 
 void CPlektrixView::EnterDigit(int digit) {
   const std::uint64_t mark = m_doc.m_undo.SaveCount();
+  // At the page limit the end position takes the note but no new one follows.
+  if (m_cursor.m_position == EndPosition() && m_doc.GetPageCount() >= kMaxPages && m_shell)
+    m_shell->ShowStatus(kPageLimitNote);
   m_doc.EnterFret(m_cursor.m_position, m_cursor.m_string, digit, m_curDuration);
   m_doc.m_undo.LabelSince(mark, kTypingLabel);
   ClearSelection();
@@ -505,6 +535,7 @@ void CPlektrixView::mousePressEvent(QMouseEvent* event) {
   int x = 0, depth = 0;
   WindowToDocument(event->position().toPoint(), x, depth);
   const CPageLayout lay = Layout();
+  depth = OntoOuterStrings(lay, depth);
   HitResult hit;
   if (!m_selection.HitTest(lay, x, depth, hit)) return;
   const LogicalRect old = GetCursorBox();
@@ -512,6 +543,24 @@ void CPlektrixView::mousePressEvent(QMouseEvent* event) {
   RefreshCursor(old, false);
   // No drag selection may grow from the end position.
   if (hit.position == EndPosition()) m_selection.DropAnchor();
+}
+
+int CPlektrixView::OntoOuterStrings(const CPageLayout& lay, int depth) const {
+  // A fret number stands across its line, from ch / 2 + 2 above it to
+  // ch / 2 - 2 below; the part of the outer strings' numbers outside the
+  // stave counts as a click on their line.
+  const int ch = m_fonts.Metrics().ch;
+  const int above = ch / 2 + 2;
+  const int below = std::max(0, ch / 2 - 2);
+  const int pageTop = depth / kPageHeight * kPageHeight;
+  const int d = depth - pageTop;
+  for (int slot = 0; slot < lay.StavesPerPage(); ++slot) {
+    const int top = lay.StringDepth(slot, 1);
+    const int bottom = lay.StringDepth(slot, lay.NumStrings());
+    if (d >= top - above && d < top) return pageTop + top;
+    if (d > bottom && d <= bottom + below) return pageTop + bottom;
+  }
+  return depth;
 }
 
 void CPlektrixView::mouseReleaseEvent(QMouseEvent* event) {
@@ -575,6 +624,8 @@ void CPlektrixView::focusOutEvent(QFocusEvent* event) {
 
 void CPlektrixView::scrollContentsBy(int /*dx*/, int dy) {
   if (dy != 0) m_redrawSelection = true;
+  // While the thumb is dragged only the tip follows; one repaint on release.
+  if (dy != 0 && verticalScrollBar()->isSliderDown()) return;
   RepaintAll();
 }
 

@@ -19,6 +19,7 @@
 #include "view/ViewZoom.h"
 
 class IEditDialogs;
+class CScrollTipWnd;
 class IShellCommands;
 
 class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
@@ -74,6 +75,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   int ScrollX() const;
   int ScrollDepth() const;
   void ScrollToUnits(int x, int depth);
+  CScrollTipWnd* ScrollTip() const { return m_scrollTip; }
   // Pixels per logical unit on this screen, the zoom included.
   double Scale() const { return m_scale; }
   // The zoom (the screen scale only); the cursor keeps its place in the
@@ -152,6 +154,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
  private:
   void UpdateScrollSizes();
   void OnVerticalAction(int action);
+  void OnThumbReleased();
   void InvalidateUnits(const LogicalRect& box);
   void EnterDigit(int digit);
   // A move's refresh: the old and new cursor areas, and the selection goes.
@@ -160,6 +163,9 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // The viewport's width with room for the vertical bar, shown or not, so
   // that fitting the page's width does not flip the bar on and off.
   int FitWidthPixels() const;
+  // A click's depth, moved onto the top or bottom line when it fell on the
+  // part of that string's fret numbers that stands outside the stave.
+  int OntoOuterStrings(const CPageLayout& lay, int depth) const;
 
   CPlektrixDoc& m_doc;
   IShellCommands* m_shell = nullptr;
@@ -169,6 +175,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   double m_baseScale = 1.0;  // at 100 %
   CViewZoom m_zoom;
   bool m_clearLinesBehindFrets = false;
+  CScrollTipWnd* m_scrollTip = nullptr;
   // Set while the cursor stands off column 0; arriving on the end position
   // at column 0 with it set means a new stave appeared and must be drawn.
   bool m_newStaveLatch = false;

@@ -366,7 +366,8 @@ TEST_F(AppTest, PositionPaneShowsTheCursorAtIdleAndLockPanesExist) {
   QLabel* pane = Frame()->PositionPane();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->text(), QStringLiteral("String 1,  Stave 1,  Position 0/0,  Page 1/1"));
-  EXPECT_GE(pane->minimumWidth(), pane->fontMetrics().horizontalAdvance(QString(97, QLatin1Char(' '))));
+  // No wider than its text: the prompts take the rest of the bar.
+  EXPECT_LE(pane->sizeHint().width(), pane->fontMetrics().horizontalAdvance(pane->text()) + 8);
   TypeNotes();
   QTest::keyClick(View(), Qt::Key_Right);
   QTest::keyClick(View(), Qt::Key_Down);

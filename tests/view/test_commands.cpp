@@ -247,7 +247,7 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
   PutCursor(20);
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
-  for (int id : {cmd::kPreferences, cmd::kFilePrint}) {
+  for (int id : {cmd::kFilePrint}) {
     const CommandSpec* s = FindCommand(id);
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->run) << id;
