@@ -44,6 +44,7 @@ const QImage* PictureImage(PictureId id) {
 
 CQtSurface::CQtSurface(QPainter& painter, const CViewFonts& fonts, double scale, bool printing)
     : m_painter(painter), m_fonts(fonts), m_scale(scale > 0 ? scale : 1.0), m_printing(printing) {
+  if (const QPaintDevice* device = m_painter.device()) m_dpr = std::max(1.0, device->devicePixelRatioF());
   m_painter.setRenderHint(QPainter::Antialiasing, false);
   m_painter.setBackgroundMode(Qt::TransparentMode);
   m_painter.setBrush(Qt::NoBrush);
@@ -72,13 +73,13 @@ double CQtSurface::ScaleFor(const QPaintDevice& device) { return device.logicalD
 void CQtSurface::ApplyPen() {
   QPen qp(ToQColor(m_pen.color));
   if (m_pen.width <= 1) {
-    // The thinnest line: one painter pixel on screen (so two device pixels
-    // at a ratio of 2, keeping its weight); on paper a fine line of half a
+    // The thinnest line: about one painter pixel on screen (two device
+    // pixels at a ratio of 2, one at 1.5); on paper a fine line of half a
     // unit, which every printer shows and which stays clearly lighter than
     // the 2-unit bar of a repeat sign.
-    qp.setWidthF(m_printing ? 0.5 * m_scale : std::max(1.0, m_scale));
+    qp.setWidthF(m_printing ? 0.5 * m_scale : PenWidth(std::max(1.0, m_scale)));
   } else {
-    qp.setWidthF(m_pen.width * m_scale);
+    qp.setWidthF(PenWidth(m_pen.width * m_scale));
     qp.setCapStyle(Qt::RoundCap);
     qp.setJoinStyle(Qt::RoundJoin);
   }
@@ -94,12 +95,10 @@ Pen CQtSurface::SelectPen(const Pen& pen) {
   return old;
 }
 
-std::unordered_map<std::string, CQtSurface::TextImage>& CQtSurface::TextImages(const QFont& font,
-                                                                             const QPaintDevice* device) {
+std::unordered_map<std::string, CQtSurface::TextImage>& CQtSurface::TextImages(const QFont& font, double ratio) {
   // Per font and device pixel ratio. Comments make every song's set a
   // little different, so it is emptied now and then.
   static std::unordered_map<std::string, std::unordered_map<std::string, TextImage>> cache;
-  const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
   auto& map = cache[font.key().toStdString() + "@" + std::to_string(ratio)];
   if (map.size() > 4096) map.clear();
   return map;
@@ -110,7 +109,7 @@ CQtSurface::RoleFont& CQtSurface::Font(FontRole role) {
   if (!slot) {
     QFont f = m_fonts.MakeFont(role, m_scale);
     const QFontMetrics metrics(f, m_painter.device());
-    slot.emplace(RoleFont{f, metrics, Round(metrics.descent() / m_scale), &TextImages(f, m_painter.device()), {}});
+    slot.emplace(RoleFont{f, metrics, Round(metrics.descent() / m_scale), &TextImages(f, m_dpr), {}});
   }
   return *slot;
 }
@@ -128,8 +127,8 @@ void CQtSurface::MoveTo(int x, int y) {
 }
 
 void CQtSurface::LineTo(int x, int y) {
-  const QPoint a(Round(DevX(m_x)), Round(DevY(m_y)));
-  const QPoint b(Round(DevX(x)), Round(DevY(y)));
+  const QPointF a = SnapPoint(m_x, m_y);
+  const QPointF b = SnapPoint(x, y);
   if (a == b && m_pen.width > 1) {
     // A zero-length wide line is a round dot (the repeat signs need it);
     // the raster engine would leave it empty.
@@ -141,7 +140,7 @@ void CQtSurface::LineTo(int x, int y) {
     m_painter.drawEllipse(QPointF(DevX(x), DevY(y)), r, r);
     m_painter.restore();
   } else if (a != b) {
-    m_painter.drawLine(a, b);
+    m_painter.drawLine(QLineF(a, b));
   }
   m_x = x;
   m_y = y;
@@ -150,7 +149,7 @@ void CQtSurface::LineTo(int x, int y) {
 void CQtSurface::TextOut(int x, int y, const std::string& text) {
   if (text.empty()) return;
   RoleFont& rf = Font(m_font);
-  const QPointF topLeft(Round(DevX(x)), Round(DevY(y)));
+  const QPointF topLeft = SnapPoint(x, y);
   if (m_printing) {
     // Shaped glyph runs on paper, so the words stay text in a PDF; they are
     // gathered and drawn together when the surface is done (all text is
@@ -187,12 +186,14 @@ void CQtSurface::TextOut(int x, int y, const std::string& text) {
 
 CQtSurface::TextImage CQtSurface::RenderText(const RoleFont& rf, const std::string& text) {
   const QString s = QStringFrom1252(text);
-  // Room around the cell for italic overhangs and antialiased edges.
-  const int pad = rf.metrics.height() / 3 + 1;
-  const qreal ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
-  const QSize size(rf.metrics.horizontalAdvance(s) + 2 * pad, rf.metrics.height() + 2 * pad);
-  QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
+  // Room around the cell for italic overhangs and antialiased edges, in
+  // whole device pixels so the text lands on the pixels it would be drawn on.
+  const int padDevice = static_cast<int>(std::ceil((rf.metrics.height() / 3 + 1) * m_dpr));
+  const double pad = padDevice / m_dpr;
+  const QSize size(static_cast<int>(std::ceil(rf.metrics.horizontalAdvance(s) * m_dpr)) + 2 * padDevice,
+                   static_cast<int>(std::ceil(rf.metrics.height() * m_dpr)) + 2 * padDevice);
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(m_dpr);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setFont(rf.font);
@@ -221,45 +222,53 @@ void CQtSurface::PolyBezier(const LogicalPoint pts[4]) {
   // On screen a polyline of short chords, rendered once per shape into a
   // small picture and then only blended: a page holds a thousand bends and
   // ties of a few shapes, and stroking each anew would be most of a repaint.
-  const QPoint origin(static_cast<int>(std::lround(p[0].x())), static_cast<int>(std::lround(p[0].y())));
-  std::array<int, 8> key{};
+  // Shapes are kept in whole device pixels, so a blended one lands exactly
+  // where a drawn one would.
+  QPointF d[4];
+  for (int i = 0; i < 4; ++i) d[i] = p[i] * m_dpr;
+  const QPoint origin = d[0].toPoint();
+  std::array<int, 9> key{};
   for (int i = 1; i < 4; ++i) {
-    key[2 * i - 2] = static_cast<int>(std::lround(p[i].x())) - origin.x();
-    key[2 * i - 1] = static_cast<int>(std::lround(p[i].y())) - origin.y();
+    const QPoint rel = d[i].toPoint() - origin;
+    key[2 * i - 2] = rel.x();
+    key[2 * i - 1] = rel.y();
   }
-  key[6] = static_cast<int>(m_qpen.widthF() * 16);
+  key[6] = static_cast<int>(std::lround(m_qpen.widthF() * m_dpr * 16));
   key[7] = static_cast<int>(m_qpen.color().rgba());
-  static std::map<std::pair<std::array<int, 8>, qreal>, CurveImage> cache;
-  const qreal ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
-  auto it = cache.find({key, ratio});
+  key[8] = static_cast<int>(std::lround(m_dpr * 16));
+  static std::map<std::array<int, 9>, CurveImage> cache;
+  auto it = cache.find(key);
   if (it == cache.end()) {
     if (cache.size() > 1024) cache.clear();
-    it = cache.emplace(std::make_pair(key, ratio), RenderCurve(p, origin, ratio)).first;
+    it = cache.emplace(key, RenderCurve(d, origin)).first;
   }
-  m_painter.drawImage(origin + it->second.offset, it->second.image);
+  m_painter.drawImage(QPointF(origin + it->second.offset) / m_dpr, it->second.image);
 }
 
-CQtSurface::CurveImage CQtSurface::RenderCurve(const QPointF p[4], QPoint origin, qreal ratio) const {
-  const double reach = QLineF(p[0], p[1]).length() + QLineF(p[1], p[2]).length() + QLineF(p[2], p[3]).length();
-  const int chords = std::clamp(static_cast<int>(reach / 5.0), 2, 16);
+CQtSurface::CurveImage CQtSurface::RenderCurve(const QPointF d[4], QPoint origin) const {
+  const double reach = QLineF(d[0], d[1]).length() + QLineF(d[1], d[2]).length() + QLineF(d[2], d[3]).length();
+  const int chords = std::clamp(static_cast<int>(reach / (5.0 * m_dpr)), 2, 16);
   QPoint line[17];
   QRect box(QPoint(0, 0), QSize(1, 1));
   for (int i = 0; i <= chords; ++i) {
     const double t = static_cast<double>(i) / chords, u = 1.0 - t;
-    const QPointF q = u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
-    line[i] = QPoint(static_cast<int>(std::lround(q.x())), static_cast<int>(std::lround(q.y()))) - origin;
+    const QPointF q = u * u * u * d[0] + 3 * u * u * t * d[1] + 3 * u * t * t * d[2] + t * t * t * d[3];
+    line[i] = q.toPoint() - origin;
     box = box.united(QRect(line[i], QSize(1, 1)));
   }
-  const int pad = static_cast<int>(std::ceil(m_qpen.widthF())) + 1;
+  const int pad = static_cast<int>(std::ceil(m_qpen.widthF() * m_dpr)) + 1;
   box.adjust(-pad, -pad, pad, pad);
-  QImage image(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
+  // Drawn in device pixels, then marked with the ratio for blending.
+  QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
-  painter.setPen(m_qpen);
+  QPen pen = m_qpen;
+  pen.setWidthF(m_qpen.widthF() * m_dpr);
+  painter.setPen(pen);
   painter.translate(-box.topLeft());
   painter.drawPolyline(line, chords + 1);
   painter.end();
+  image.setDevicePixelRatio(m_dpr);
   return CurveImage{std::move(image), box.topLeft()};
 }
 
@@ -281,7 +290,6 @@ void CQtSurface::DrawPicture(PictureId picture, int x, int y, bool transparent) 
 }
 
 void CQtSurface::FillRect(const LogicalRect& rect) {
-  const QRectF r = QRectF(QPointF(DevX(rect.left), DevY(rect.top)), QPointF(DevX(rect.right), DevY(rect.bottom)))
-                       .normalized();
+  const QRectF r = QRectF(SnapPoint(rect.left, rect.top), SnapPoint(rect.right, rect.bottom)).normalized();
   m_painter.fillRect(r, m_background);
 }

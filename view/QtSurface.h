@@ -13,7 +13,10 @@
 #include <QList>
 #include <QPen>
 #include <QImage>
+#include <QPointF>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,7 +69,7 @@ class CQtSurface : public IDrawSurface {
  private:
   struct TextImage {
     QImage image;  // black text on transparent, at the device's pixel ratio
-    int pad;       // the cell's top-left lies pad pixels in
+    double pad;    // the cell's top-left lies pad painter pixels in
   };
   struct RoleFont {
     QFont font;
@@ -83,17 +86,25 @@ class CQtSurface : public IDrawSurface {
   double DevY(int y) const { return -(y - m_oy) * m_scale; }
   struct CurveImage {
     QImage image;
-    QPoint offset;  // of its top-left from the curve's start
+    QPoint offset;  // of its top-left from the curve's start, device pixels
   };
+  // To the nearest whole device pixel (painter pixels are device pixels
+  // divided by the ratio, 1.5 on a screen scaled by 150 %), so that every
+  // line of a stave is equally thick whatever the scale.
+  double Snap(double v) const { return std::round(v * m_dpr) / m_dpr; }
+  QPointF SnapPoint(int x, int y) const { return QPointF(Snap(DevX(x)), Snap(DevY(y))); }
+  // A pen width in whole device pixels, at least one.
+  double PenWidth(double painterPixels) const { return std::max(1.0, std::round(painterPixels * m_dpr)) / m_dpr; }
   RoleFont& Font(FontRole role);
-  CurveImage RenderCurve(const QPointF p[4], QPoint origin, qreal ratio) const;
+  CurveImage RenderCurve(const QPointF d[4], QPoint origin) const;
   TextImage RenderText(const RoleFont& rf, const std::string& text);
-  static std::unordered_map<std::string, TextImage>& TextImages(const QFont& font, const QPaintDevice* device);
+  static std::unordered_map<std::string, TextImage>& TextImages(const QFont& font, double ratio);
   void ApplyPen();
 
   QPainter& m_painter;
   const CViewFonts& m_fonts;
   double m_scale;
+  double m_dpr = 1.0;
   bool m_printing;
   int m_ox = 0, m_oy = 0;
   int m_x = 0, m_y = 0;

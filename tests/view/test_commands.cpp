@@ -60,7 +60,7 @@ const std::vector<int>& AllIds() {
       kPreBendRelease, kVibrato, kWideVibrato, kTremoloPicking, kTremoloBar, kSlide, kLegatoSlide, kPickSlide,
       kMuffledNote, kDash, kDashEnd, kGhostNote, kDurationWhole, kDurationHalf, kDurationQuarter, kDurationEighth,
       kDurationSixteenth, kPlaySong, kPlayFromCursor, kPlaySelection, kStop, kMidiPreferences, kAppAbout,
-      kKeyboardReference};
+      kKeyboardReference, kEditRedo, kZoomIn, kZoomOut, kZoomActualSize, kZoomFitWidth, kClearLinesBehindFrets};
   return ids;
 }
 
@@ -224,7 +224,9 @@ TEST_F(Commands, PlaybackDisablesTheViewCommands) {
                                       cmd::kFilePrintSetup,
                                       cmd::kAppAbout, cmd::kViewMainToolbar, cmd::kViewStatusBar,
                                       cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,
-                                      cmd::kViewDurationToolbar};
+                                      cmd::kViewDurationToolbar, cmd::kZoomIn, cmd::kZoomOut,
+                                      cmd::kZoomActualSize, cmd::kZoomFitWidth, cmd::kClearLinesBehindFrets,
+                                      cmd::kKeyboardReference};
   std::set<int> before;
   for (int id : AllIds())
     if (Enabled(id)) before.insert(id);
@@ -247,17 +249,16 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
   PutCursor(20);
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
-  for (int id : {cmd::kHammerOn, cmd::kInsertSpace, cmd::kEditCopy, cmd::kRemovePosition, cmd::kPreferences,
-                 cmd::kKeyboardReference}) {
-    const CommandSpec* s = FindCommand(id);
-    ASSERT_NE(s, nullptr);
-    EXPECT_FALSE(s->run) << id;
-    EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_FALSE(Run(id)) << id;
+  // Printing is built now; whatever is left without a handler (playback so
+  // far) shows disabled and refuses to run.
+  EXPECT_TRUE(FindCommand(cmd::kFilePrint)->run);
+  EXPECT_TRUE(FindCommand(cmd::kFilePrintPreview)->run);
+  EXPECT_TRUE(FindCommand(cmd::kFilePrintSetup)->run);
+  for (const CommandSpec& s : CommandTable()) {
+    if (s.run) continue;
+    EXPECT_FALSE(Enabled(s.id)) << s.id;
+    EXPECT_FALSE(Run(s.id)) << s.id;
   }
-  // Their rules are already there for when they are built.
-  EXPECT_TRUE(FindCommand(cmd::kHammerOn)->enabled(view->Context()));
-  EXPECT_TRUE(FindCommand(cmd::kRemovePosition)->enabled(view->Context()));
 }
 
 TEST_F(Commands, DurationCommandsCheckAndSetThePositionsDuration) {
