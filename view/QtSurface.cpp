@@ -116,7 +116,6 @@ CQtSurface::RoleFont& CQtSurface::Font(FontRole role) {
 
 FontRole CQtSurface::SelectFont(FontRole font) {
   const FontRole old = m_font;
-  if (font != m_font) m_fontApplied = false;
   m_font = font;
   return old;
 }
@@ -233,7 +232,7 @@ void CQtSurface::PolyBezier(const LogicalPoint pts[4]) {
     key[2 * i - 2] = rel.x();
     key[2 * i - 1] = rel.y();
   }
-  key[6] = static_cast<int>(std::lround(m_qpen.widthF() * m_dpr * 16));
+  key[6] = static_cast<int>(std::lround(m_qpen.widthF() * m_dpr * 16)) * 8 + static_cast<int>(m_qpen.style());
   key[7] = static_cast<int>(m_qpen.color().rgba());
   key[8] = static_cast<int>(std::lround(m_dpr * 16));
   static std::map<std::array<int, 9>, CurveImage> cache;

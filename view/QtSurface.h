@@ -9,11 +9,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QRawFont>
+#include <QImage>
 #include <QList>
 #include <QPen>
-#include <QImage>
 #include <QPointF>
+#include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -111,7 +111,6 @@ class CQtSurface : public IDrawSurface {
   Pen m_pen{};
   QPen m_qpen;
   FontRole m_font = FontRole::Tab;
-  bool m_fontApplied = false;
   QColor m_background = Qt::white;
   std::array<std::optional<RoleFont>, 4> m_cache;
   struct PendingGlyphs {

@@ -12,6 +12,7 @@
 #include "view/PageLayout.h"
 #include "view/PlektrixView.h"
 #include "view/PrintedPage.h"
+#include "view/ShellCommands.h"
 
 namespace {
 
@@ -49,8 +50,11 @@ bool CViewPrinter::Print() {
   printer.setPrintRange(QPrinter::AllPages);
   printer.setFromTo(1, PageCount());
   if (dlg.exec() != QDialog::Accepted) return false;
-  if (printer.printRange() == QPrinter::PageRange) return PrintRange(printer, printer.fromPage(), printer.toPage());
-  return PrintRange(printer, 1, PageCount());
+  const bool range = printer.printRange() == QPrinter::PageRange;
+  if (PrintRange(printer, range ? printer.fromPage() : 1, range ? printer.toPage() : PageCount())) return true;
+  // A job that could not start is said so, not passed over in silence.
+  if (IShellCommands* shell = m_view.Shell()) shell->ShowError("The document could not be printed.");
+  return false;
 }
 
 bool CViewPrinter::PrintRange(QPrinter& printer, int from, int to) {

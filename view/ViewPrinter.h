@@ -23,7 +23,8 @@ class CViewPrinter {
   int PageCount() const;
 
   // The print dialog (pages 1 to the page count, all chosen), then the pages
-  // chosen. False when cancelled or the printer failed.
+  // chosen. False when cancelled or the printer failed (which the shell
+  // reports).
   bool Print();
   // Prints pages from..to, limited to 1..page count.
   bool PrintRange(QPrinter& printer, int from, int to);
