@@ -66,6 +66,7 @@ void CQtSurface::FlushText() {
   }
   m_painter.restore();
   m_pendingGlyphs.clear();
+  m_placedTexts.clear();
 }
 
 double CQtSurface::ScaleFor(const QPaintDevice& device) { return device.logicalDpiY() / 100.0; }
@@ -163,6 +164,11 @@ void CQtSurface::TextOut(int x, int y, const std::string& text) {
       layout.endLayout();
       it = rf.runs.emplace(text, layout.glyphRuns()).first;
     }
+    // A label several notes of a column share (a palm mute on every string)
+    // lands on the very same spot each time; paper gets it once.
+    std::string place = text;
+    for (const int v : {x, y, static_cast<int>(m_font)}) place.append(reinterpret_cast<const char*>(&v), sizeof v);
+    if (!m_placedTexts.insert(std::move(place)).second) return;
     // Runs are placed by the top of their line, which is the cell's top.
     for (const QGlyphRun& run : it->second) {
       PendingGlyphs* pending = nullptr;

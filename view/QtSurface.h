@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/DrawSurface.h"
@@ -119,4 +120,5 @@ class CQtSurface : public IDrawSurface {
     QList<QPointF> positions;
   };
   std::vector<PendingGlyphs> m_pendingGlyphs;
+  std::unordered_set<std::string> m_placedTexts;  // text, place and font of each
 };
