@@ -17,7 +17,7 @@ constexpr int kFooterDepth = 1060; // page number and footer are centred on it
 
 }  // namespace
 
-void DrawPrintedPage(IDrawSurface& dc, const CPlektrixDoc& doc, const ViewMetrics& metrics, int page) {
+void OnPrint(IDrawSurface& dc, const CPlektrixDoc& doc, const ViewMetrics& metrics, int page) {
   const FontRole old = dc.SelectFont(FontRole::Tab);
   doc.m_song.DrawPage(dc, page, doc.m_stavesPerPage, metrics.cw, metrics.ch);
   const int footerY = metrics.ch / 2 - kFooterDepth;
@@ -38,7 +38,7 @@ bool PaintPages(QPagedPaintDevice& device, const CPlektrixDoc& doc, const CViewF
     if (page > first && !device.newPage()) return false;
     // A fresh surface per sheet: nothing of one page's state leaks into the next.
     CQtSurface dc(painter, fonts, scale, true);
-    DrawPrintedPage(dc, doc, fonts.Metrics(), page);
+    OnPrint(dc, doc, fonts.Metrics(), page);
   }
   return painter.end();
 }

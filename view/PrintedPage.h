@@ -12,7 +12,7 @@ struct ViewMetrics;
 // Page `page` (1-based) in the units of the screen, the origin at the top-left
 // of the printable area. The metrics are the screen's; only the font descent
 // comes from the surface.
-void DrawPrintedPage(IDrawSurface& dc, const CPlektrixDoc& doc, const ViewMetrics& metrics, int page);
+void OnPrint(IDrawSurface& dc, const CPlektrixDoc& doc, const ViewMetrics& metrics, int page);
 
 // Paints pages first..last, one sheet each, onto a printer or PDF writer,
 // one unit being 0.01 inch of paper. False when the device cannot be painted.

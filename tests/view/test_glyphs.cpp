@@ -396,7 +396,7 @@ QImage Paint(const CPlektrixDoc& doc, const CViewFonts& fonts, bool paper) {
   QPainter painter(&img);
   CQtSurface dc(painter, fonts, 1.0, paper);
   if (paper)
-    DrawPrintedPage(dc, doc, fonts.Metrics(), 1);
+    OnPrint(dc, doc, fonts.Metrics(), 1);
   else
     RenderScreen(dc, doc, fonts.Metrics(), 0, 0, 820, 500);
   return img;

@@ -29,7 +29,7 @@ class Printing : public ViewFixture {
   CRecordingSurface Print(int page) {
     CRecordingSurface dc(true);
     dc.SetAllMetrics({6, 3});
-    DrawPrintedPage(dc, *doc, kMetrics, page);
+    OnPrint(dc, *doc, kMetrics, page);
     EXPECT_EQ(dc.CurrentFont(), FontRole::Tab);
     return dc;
   }
