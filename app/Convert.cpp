@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "app/PdfExport.h"
 #include "model/DocumentDump.h"
 #include "model/DocumentFile.h"
 #include "model/PlektrixDoc.h"
@@ -42,6 +43,7 @@ bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::string& error) {
 const ConversionWriter kWriters[] = {
     {".plkt", WriteSong},
     {".json", WriteJson},
+    {".pdf", WritePdf},
 };
 
 // Inputs whose extension is not listed are read as song files.

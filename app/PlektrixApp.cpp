@@ -12,6 +12,7 @@
 #include "app/AboutDlg.h"
 #include "app/Convert.h"
 #include "app/MainFrame.h"
+#include "app/PdfExport.h"
 #include "app/PreferencesSheet.h"
 #include "app/Screenshot.h"
 #include "app/SplashWnd.h"
@@ -75,6 +76,7 @@ QString ErrorText(const std::string& error, const QString& path, const QByteArra
 
 const char* const CPlektrixApp::kOpenFilter = "Plektrix files (*.plkt *.plk);;All files (*)";
 const char* const CPlektrixApp::kSaveFilter = "Plektrix Files (*.plkt)";
+const char* const CPlektrixApp::kPdfFilter = "PDF files (*.pdf)";
 
 CPlektrixApp::CPlektrixApp() : m_prompts(std::make_unique<CDialogPrompts>()) {
   m_frame = std::make_unique<CMainFrame>(m_doc, *this);
@@ -229,6 +231,21 @@ void CPlektrixApp::FileOpen() {
 void CPlektrixApp::FileSave() { DoSave(m_pathName, true); }
 
 void CPlektrixApp::FileSaveAs() { DoSave(QString(), true); }
+
+void CPlektrixApp::ExportPdf() {
+  // Suggests the song's own name with the PDF extension.
+  const QFileInfo song(m_pathName);
+  const QString suggested = m_pathName.isEmpty()
+                                ? QString::fromLatin1(kUntitled) + QStringLiteral(".pdf")
+                                : song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
+  QString target = m_prompts->GetSaveFileName(m_frame.get(), suggested, QString::fromLatin1(kPdfFilter));
+  if (target.isEmpty()) return;
+  if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".pdf");
+  const QByteArray bytes = QFile::encodeName(target);
+  std::string error;
+  if (!WritePdfWithFonts(m_doc, View()->Fonts(), bytes.toStdString(), error))
+    m_prompts->ShowStop(m_frame.get(), ErrorText(error, target, bytes));
+}
 
 void CPlektrixApp::OpenRecentFile(int index) {
   if (!HasRecentFile(index)) return;

@@ -56,6 +56,7 @@ class CPlektrixApp : public QObject, public IShellCommands {
   void FileOpen() override;
   void FileSave() override;
   void FileSaveAs() override;
+  void ExportPdf() override;
   void OpenRecentFile(int index) override;
   bool HasRecentFile(int index) const override;
   void AppExit() override;
@@ -68,6 +69,7 @@ class CPlektrixApp : public QObject, public IShellCommands {
 
   static const char* const kOpenFilter;
   static const char* const kSaveFilter;
+  static const char* const kPdfFilter;
 
  private:
   void SetPathName(const QString& path);

@@ -16,7 +16,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
           fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev)
+  # poppler-utils: the PDF export tests read the pages and words back.
+  packages+=(clang libclang-rt-14-dev poppler-utils)
 fi
 
 install_packages() {

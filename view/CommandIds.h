@@ -18,6 +18,7 @@ constexpr int kFileRecent2 = 57617;
 constexpr int kFileRecent3 = 57618;
 constexpr int kFileRecent4 = 57619;
 constexpr int kSavePreferences = 32912;
+constexpr int kExportPdf = 32940;
 constexpr int kAppExit = 57665;
 
 // Edit

@@ -10,6 +10,7 @@
 #include "view/EditCommands.h"
 #include "view/PlektrixView.h"
 #include "view/ShellCommands.h"
+#include "view/ViewPrinter.h"
 #include "view/ViewZoom.h"
 
 namespace {
@@ -117,10 +118,14 @@ std::vector<CommandSpec> BuildTable() {
       ShellRun(&IShellCommands::FileSaveAs));
   add(kSavePreferences, "Save Preferences", {}, "Save the current user preferences", "Save preferences", Idle,
       nullptr, SavePreferences);
-  add(kFilePrint, "&Print...\tCtrl+P", {"Ctrl+P"}, "Print the active document", "Print", Idle, nullptr, nullptr);
-  add(kFilePrintPreview, "Print Pre&view", {}, "Display full pages", "Print Preview", Idle, nullptr, nullptr);
+  add(kFilePrint, "&Print...\tCtrl+P", {"Ctrl+P"}, "Print the active document", "Print", Idle, nullptr,
+      [](const Ctx& c) { CViewPrinter(*c.view).Print(); });
+  add(kFilePrintPreview, "Print Pre&view", {}, "Display full pages", "Print Preview", Idle, nullptr,
+      [](const Ctx& c) { CViewPrinter(*c.view).Preview(); });
   add(kFilePrintSetup, "P&rint Setup...", {}, "Change the printer and printing options", "Print Setup", nullptr,
-      nullptr, nullptr);
+      nullptr, [](const Ctx& c) { CViewPrinter::PageSetup(c.view ? c.view->window() : nullptr); });
+  add(kExportPdf, "Export P&DF...", {}, "Write the song to a PDF file, one page per printed page", "Export PDF",
+      [](const Ctx& c) { return Idle(c) && HasShell(c); }, nullptr, ShellRun(&IShellCommands::ExportPdf));
   for (int i = 0; i < 4; ++i) {
     // The frame shows the file's name in place of this text.
     add(kFileRecent1 + i, "&" + std::to_string(i + 1) + " Recent file", {}, "Open this document",

@@ -8,6 +8,8 @@ class IShellCommands {
   virtual void FileOpen() = 0;
   virtual void FileSave() = 0;
   virtual void FileSaveAs() = 0;
+  // Asks for a file name and writes the song's printed pages as a PDF.
+  virtual void ExportPdf() = 0;
   virtual void OpenRecentFile(int index) = 0;  // 0..3
   virtual bool HasRecentFile(int index) const = 0;
   virtual void AppExit() = 0;

@@ -25,6 +25,36 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+TEST_F(AppTest, ExportPdfWritesThePrintedPagesOrSaysWhyNot) {
+  TypeNotes();
+  Doc().m_title = "Export Me";
+  // Cancelled: nothing written, nothing shown.
+  Trigger(cmd::kExportPdf);
+  EXPECT_EQ(m_user->saveSuggestions, QStringList{QStringLiteral("Untitled.pdf")});
+  EXPECT_EQ(m_user->saveFilters, QStringList{QString::fromLatin1(CPlektrixApp::kPdfFilter)});
+  EXPECT_TRUE(m_user->stops.isEmpty());
+
+  // Typed without an extension: ".pdf" is added.
+  m_user->fileNames.push_back(File(QStringLiteral("song")));
+  Trigger(cmd::kExportPdf);
+  QFile pdf(File(QStringLiteral("song.pdf")));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << m_user->stops.join('\n').toStdString();
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.contains("/Type /Page"));
+  EXPECT_TRUE(m_user->stops.isEmpty());
+  // Exporting changes nothing of the song.
+  EXPECT_TRUE(Doc().IsModified());
+
+  // A folder that does not exist: the file error's own text.
+  const QString bad = File(QStringLiteral("missing/out.pdf"));
+  m_user->fileNames.push_back(bad);
+  Trigger(cmd::kExportPdf);
+  ASSERT_EQ(m_user->stops.size(), 1);
+  EXPECT_TRUE(m_user->stops[0].startsWith(bad + QStringLiteral(": "))) << m_user->stops[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(bad));
+}
+
 TEST_F(AppTest, TitleNamesTheDocumentAndMarksUnsavedChanges) {
   // Qt shows "[*]" as "*" while the window is marked modified, else nothing.
   EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled[*] - Plektrix"));

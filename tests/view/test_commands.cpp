@@ -27,6 +27,7 @@ class FakeShell : public IShellCommands {
   void FileOpen() override { calls.push_back("open"); }
   void FileSave() override { calls.push_back("save"); }
   void FileSaveAs() override { calls.push_back("saveas"); }
+  void ExportPdf() override { calls.push_back("pdf"); }
   void OpenRecentFile(int index) override { calls.push_back("recent" + std::to_string(index)); }
   bool HasRecentFile(int index) const override { return index < recentCount; }
   void AppExit() override { calls.push_back("exit"); }
@@ -49,7 +50,7 @@ const std::vector<int>& AllIds() {
   using namespace cmd;
   static const std::vector<int> ids = {
       kFileNew, kFileOpen, kFileSave, kFileSaveAs, kFilePrintSetup, kFilePrint, kFilePrintPreview, kFileRecent1,
-      kFileRecent2, kFileRecent3, kFileRecent4, kSavePreferences, kAppExit, kEditUndo, kEditCut, kEditCopy,
+      kFileRecent2, kFileRecent3, kFileRecent4, kSavePreferences, kExportPdf, kAppExit, kEditUndo, kEditCut, kEditCopy,
       kEditPaste, kRemoveNote, kRemovePosition, kRemovePreviousPosition, kViewMainToolbar, kViewStatusBar,
       kViewInsertsToolbar, kViewEffectsToolbar, kViewMidiToolbar, kViewDurationToolbar, kPreferences, kFirst, kLast,
       kNext, kPrevious, kStartOfStave, kEndOfStave, kNextStave, kPreviousStave, kNextString, kPreviousString,
@@ -220,6 +221,7 @@ TEST_F(Commands, PlaybackDisablesTheViewCommands) {
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
   const std::set<int> stillEnabled = {cmd::kPowerChords, cmd::kFileSave, cmd::kFileSaveAs, cmd::kAppExit,
+                                      cmd::kFilePrintSetup,
                                       cmd::kAppAbout, cmd::kViewMainToolbar, cmd::kViewStatusBar,
                                       cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,
                                       cmd::kViewDurationToolbar, cmd::kZoomIn, cmd::kZoomOut,
@@ -247,15 +249,16 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
   PutCursor(20);
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
-  for (int id : {cmd::kFilePrint}) {
-    const CommandSpec* s = FindCommand(id);
-    ASSERT_NE(s, nullptr);
-    EXPECT_FALSE(s->run) << id;
-    EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_FALSE(Run(id)) << id;
+  // Printing is built now; whatever is left without a handler (playback so
+  // far) shows disabled and refuses to run.
+  EXPECT_TRUE(FindCommand(cmd::kFilePrint)->run);
+  EXPECT_TRUE(FindCommand(cmd::kFilePrintPreview)->run);
+  EXPECT_TRUE(FindCommand(cmd::kFilePrintSetup)->run);
+  for (const CommandSpec& s : CommandTable()) {
+    if (s.run) continue;
+    EXPECT_FALSE(Enabled(s.id)) << s.id;
+    EXPECT_FALSE(Run(s.id)) << s.id;
   }
-  // Their rules are already there for when they are built.
-  EXPECT_TRUE(FindCommand(cmd::kPreferences)->enabled(view->Context()));
 }
 
 TEST_F(Commands, DurationCommandsCheckAndSetThePositionsDuration) {

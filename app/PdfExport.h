@@ -1,0 +1,22 @@
+#pragma once
+// The song as a PDF: every layout page through the same page drawing as
+// printing, one PDF page each, on Letter or A4 paper after the user's locale,
+// fonts embedded so the words can be searched and copied.
+#include <string>
+
+#include <QPageSize>
+
+class CPlektrixDoc;
+class CViewFonts;
+
+// Letter where the locale's paper is Letter, A4 everywhere else.
+QPageSize LocalePageSize();
+
+// Writes through a temporary file beside path, so a failure leaves nothing
+// half-written; false with the file error's text in error.
+bool WritePdfWithFonts(const CPlektrixDoc& doc, const CViewFonts& fonts, const std::string& path,
+                       std::string& error);
+
+// The headless writer of "plektrix -o OUT.pdf": the document's own fonts,
+// and Qt's offscreen platform when no application runs yet.
+bool WritePdf(CPlektrixDoc& doc, const std::string& path, std::string& error);
