@@ -19,6 +19,8 @@ constexpr int kFileRecent3 = 57618;
 constexpr int kFileRecent4 = 57619;
 constexpr int kSavePreferences = 32912;
 constexpr int kAppExit = 57665;
+constexpr int kFileExportAscii = 33100;
+constexpr int kFileImportAscii = 33101;
 
 // Edit
 constexpr int kEditUndo = 57643;

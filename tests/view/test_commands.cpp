@@ -59,7 +59,7 @@ const std::vector<int>& AllIds() {
       kPreBendRelease, kVibrato, kWideVibrato, kTremoloPicking, kTremoloBar, kSlide, kLegatoSlide, kPickSlide,
       kMuffledNote, kDash, kDashEnd, kGhostNote, kDurationWhole, kDurationHalf, kDurationQuarter, kDurationEighth,
       kDurationSixteenth, kPlaySong, kPlayFromCursor, kPlaySelection, kStop, kMidiPreferences, kAppAbout,
-      kKeyboardReference};
+      kKeyboardReference, kFileExportAscii, kFileImportAscii};
   return ids;
 }
 
@@ -222,7 +222,7 @@ TEST_F(Commands, PlaybackDisablesTheViewCommands) {
   const std::set<int> stillEnabled = {cmd::kPowerChords, cmd::kFileSave, cmd::kFileSaveAs, cmd::kAppExit,
                                       cmd::kAppAbout, cmd::kViewMainToolbar, cmd::kViewStatusBar,
                                       cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,
-                                      cmd::kViewDurationToolbar};
+                                      cmd::kViewDurationToolbar, cmd::kFileExportAscii};
   std::set<int> before;
   for (int id : AllIds())
     if (Enabled(id)) before.insert(id);
