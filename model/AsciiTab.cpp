@@ -499,6 +499,7 @@ struct Song {
   std::vector<std::string> names;  // "" where a line had none
   std::vector<Position> positions;
   std::vector<std::pair<std::string, std::string>> header;  // key (lower case), value
+  std::vector<std::pair<std::size_t, int>> blocks;          // first position, first line
 };
 
 // Empty positions between two columns: the writer puts 2 dashes between
@@ -653,6 +654,7 @@ bool Parse(const std::vector<Line>& lines, Song& song, std::vector<Warning>& war
                                                " string lines in a song of " + std::to_string(song.numStrings)});
     } else {
       song.numStrings = count;
+      song.blocks.emplace_back(song.positions.size(), lines[i].number);
       ReadBlock(lines, i, n, song, warnings);
       seenBlock = true;
     }
@@ -764,10 +766,17 @@ bool Import(CPlektrixDoc& doc, std::string_view utf8, std::vector<Warning>& warn
   StoreHeader(song, doc);
   StoreTuning(song, doc);
   const std::size_t left = StorePositions(song, doc);
-  if (left > 0)
-    found.push_back({lines.empty() ? 0 : lines.back().number,
-                     "the song is full at " + std::to_string(kMaxPages) + " pages; the last " +
-                         std::to_string(left) + " positions are left out"});
+  if (left > 0) {
+    // Reported at the block where the song became full.
+    const std::size_t firstLeft = song.positions.size() - left;
+    int line = song.blocks.front().second;
+    for (const auto& [position, number] : song.blocks)
+      if (position <= firstLeft) line = number;
+    found.push_back({line, "the song is full at " + std::to_string(kMaxPages) + " pages; " +
+                               (left == 1 ? std::string("the last position is") : std::to_string(left) +
+                                                                                        " positions are") +
+                               " left out"});
+  }
   std::stable_sort(found.begin(), found.end(), [](const Warning& a, const Warning& b) { return a.line < b.line; });
   warnings.insert(warnings.end(), found.begin(), found.end());
   doc.SetModifiedFlag(true);

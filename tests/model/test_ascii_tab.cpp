@@ -227,7 +227,8 @@ TEST_F(AsciiTabTest, ImportStopsAtThePageLimit) {
   ASSERT_TRUE(asciitab::Import(*doc, text, warnings, error));
   EXPECT_EQ(doc->GetPageCount(), kMaxPages);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].message.find("28 pages"), std::string::npos);
+  EXPECT_EQ(warnings[0].line, 1);
+  EXPECT_EQ(warnings[0].message, "the song is full at 28 pages; 541 positions are left out");
 }
 
 // Every one of the 28 kinds, frets of one and two digits, ghost and muffled
