@@ -71,17 +71,25 @@ const ColumnWord kColumnWords[] = {
 constexpr const char* kTempoWord = "tempo=";
 constexpr int kDefaultRepeatCount = 2;
 constexpr std::size_t kMaxTextRows = 4;
+constexpr int kMaxRepeatCount = 255;  // what the file keeps
+constexpr int kMinTempo = 2, kMaxTempo = 400;
 const char* const kDefaultBendStep = "Full";
 const char* const kDefaultTremoloStep = "1";
 
-// A step label or comment may not break the line it stands on.
+std::string Trim(const std::string& text) {
+  const std::size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
+  return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+}
+
+// A text may not break the line it stands on, nor hold what ends it; the
+// reader trims what it reads, so the writer does too.
 std::string Clean(const std::string& text, const char* forbidden) {
   std::string out;
   for (char c : text) {
     const unsigned char u = static_cast<unsigned char>(c);
     out += (u < 0x20 || u == 0x7F || std::strchr(forbidden, c)) ? ' ' : c;
   }
-  return out;
+  return Trim(out);
 }
 
 // ---- writing ----------------------------------------------------------------
@@ -132,7 +140,7 @@ std::vector<std::string> Annotations(const CStave& song, int pos, int numStrings
       if (e->GetTag() == CComment::kTag) {
         std::string text = Clean(e->GetTextValue(), "");
         std::replace(text.begin(), text.end(), '"', '\'');  // the quotes delimit it
-        out.push_back("\"" + text + "\"");
+        if (!text.empty()) out.push_back("\"" + text + "\"");
       }
     }
   }
@@ -328,10 +336,9 @@ std::string ReadLabel(const std::string& l, std::size_t& i) {
   if (i >= l.size() || l[i] != '(') return {};
   const std::size_t close = l.find(')', i);
   if (close == std::string::npos) return {};
-  std::string label = l.substr(i + 1, close - i - 1);
+  const std::string label = l.substr(i + 1, close - i - 1);
   i = close + 1;
-  const std::size_t a = label.find_first_not_of(' '), b = label.find_last_not_of(' ');
-  return a == std::string::npos ? std::string() : label.substr(a, b - a + 1);
+  return Clean(label, "");
 }
 
 class LineReader {
@@ -358,7 +365,8 @@ class LineReader {
       item.start = static_cast<int>(m_i);
       if (ReadNote(item) || ReadColumn(item) || ReadStandalone(item)) {
         item.end = static_cast<int>(m_i) - 1;
-        items.push_back(std::move(item));
+        // What was reported and left nothing stands for no position either.
+        if (item.column || item.fret != kFretEmpty || !item.effects.empty()) items.push_back(std::move(item));
       } else {
         SkipUnreadable();
       }
@@ -506,8 +514,23 @@ struct Song {
 // cells and each empty position adds 3; other tabs space notes about so.
 int EmptiesInGap(int gap) { return gap > 2 ? (gap - 2) / 3 : 0; }
 
-void AddEmpties(Song& song, int count) {
-  for (int k = 0; k < count; ++k) song.positions.emplace_back();
+// Empty positions after column prevEnd, each where the writer puts one, so
+// that a text above can still find it.
+void AddEmpties(Song& song, int count, int prevEnd, std::vector<std::pair<int, std::size_t>>& starts) {
+  for (int k = 0; k < count; ++k) {
+    starts.emplace_back(prevEnd + 3 + 3 * k, song.positions.size());
+    song.positions.emplace_back();
+  }
+}
+
+// The number between prefix and suffix that word is made of, or -1.
+int Number(const std::string& word, const char* prefix, const char* suffix) {
+  const std::size_t a = std::strlen(prefix), b = std::strlen(suffix);
+  if (word.size() <= a + b || word.size() > a + b + 3 || word.compare(0, a, prefix) != 0 ||
+      word.compare(word.size() - b, b, suffix) != 0)
+    return -1;
+  const std::string digits = word.substr(a, word.size() - a - b);
+  return digits.find_first_not_of("0123456789") == std::string::npos ? std::stoi(digits) : -1;
 }
 
 // The text line above a block: repeat counts, tempo markers and comments,
@@ -539,17 +562,13 @@ void ReadAnnotations(const Line& line, const std::vector<std::pair<int, std::siz
     Position* p = target(from);
     if (!p) continue;
     if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
-      const std::string text = word.substr(1, word.size() - 2);
-      if (text.find_first_not_of(' ') != std::string::npos)
+      if (const std::string text = Clean(word.substr(1, word.size() - 2), ""); !text.empty())
         p->effects[0].push_back(std::make_unique<CComment>(text));
-    } else if (word.size() >= 2 && word.back() == 'x' &&
-               word.find_first_not_of("0123456789") == word.size() - 1) {
-      if (p->item && p->item->GetTag() == CSeparatorRepeatStart::kTag && word.size() <= 4)
-        p->item = std::make_unique<CSeparatorRepeatStart>(std::stoi(word));
-    } else if (word.rfind(kTempoWord, 0) == 0 && word.size() > std::strlen(kTempoWord) &&
-               word.size() <= std::strlen(kTempoWord) + 3 &&
-               word.find_first_not_of("0123456789", std::strlen(kTempoWord)) == std::string::npos) {
-      p->effects[0].push_back(std::make_unique<CTempo>(std::stoi(word.substr(std::strlen(kTempoWord)))));
+    } else if (const int count = Number(word, "", "x"); count >= 1 && count <= kMaxRepeatCount) {
+      if (p->item && p->item->GetTag() == CSeparatorRepeatStart::kTag)
+        p->item = std::make_unique<CSeparatorRepeatStart>(count);
+    } else if (const int tempo = Number(word, kTempoWord, ""); tempo >= kMinTempo && tempo <= kMaxTempo) {
+      p->effects[0].push_back(std::make_unique<CTempo>(tempo));
     }
     // Anything else there (chord names, lyrics) is not tablature.
   }
@@ -590,7 +609,7 @@ void ReadBlock(const std::vector<Line>& lines, std::size_t first, std::size_t co
       members.push_back(&items[j]);
       end = std::max(end, items[j].end);
     }
-    AddEmpties(song, EmptiesInGap(start - prevEnd - 1));
+    AddEmpties(song, EmptiesInGap(start - prevEnd - 1), prevEnd, starts);
     starts.emplace_back(start, song.positions.size());
     Position& p = song.positions.emplace_back();
     p.column = column;
@@ -609,7 +628,7 @@ void ReadBlock(const std::vector<Line>& lines, std::size_t first, std::size_t co
     prevEnd = end;
     i = j;
   }
-  AddEmpties(song, EmptiesInGap(lastDash - prevEnd));
+  AddEmpties(song, EmptiesInGap(lastDash - prevEnd), prevEnd, starts);
 
   // The text rows right above the block (chord names and lyrics there are
   // passed over).
@@ -625,13 +644,8 @@ void ReadHeaderLine(const std::string& l, Song& song) {
   if (colon == std::string::npos) return;
   std::string key;
   for (std::size_t i = 0; i < colon; ++i) key += static_cast<char>(std::tolower(static_cast<unsigned char>(l[i])));
-  const std::size_t a = key.find_first_not_of(' '), b = key.find_last_not_of(' ');
-  if (a == std::string::npos) return;
-  key = key.substr(a, b - a + 1);
-  std::string value = l.substr(colon + 1);
-  const std::size_t va = value.find_first_not_of(' '), vb = value.find_last_not_of(' ');
-  value = va == std::string::npos ? std::string() : value.substr(va, vb - va + 1);
-  song.header.emplace_back(key, value);
+  key = Trim(key);
+  if (!key.empty()) song.header.emplace_back(key, Clean(l.substr(colon + 1), ""));
 }
 
 // Whole text into a staged song; false when it holds no tab block.
@@ -743,7 +757,7 @@ std::string WriteSong(const CPlektrixDoc& doc) {
       {"Copyright", &doc.m_copyrightYear},
   };
   for (const auto& [key, value] : header)
-    if (!value->empty()) out += std::string(key) + ": " + Clean(*value, "") + "\n";
+    if (const std::string text = Clean(*value, ""); !text.empty()) out += std::string(key) + ": " + text + "\n";
   if (!out.empty()) out += "\n";
   int last = doc.m_song.GetPositionCount() - 1;
   if (last >= 0 && IsEmptyPosition(doc.m_song, last)) --last;
