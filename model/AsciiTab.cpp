@@ -356,9 +356,16 @@ class LineReader {
     std::vector<Item> items;
     while (m_i < m_l.size()) {
       const char c = m_l[m_i];
-      if (c == '-' || c == ' ') {
+      if (c == '-') {
         ++m_i;
         continue;
+      }
+      if (c == ' ') {
+        // The tab ends at a space; what some tabs put after it ("x3",
+        // "let ring") is no note.
+        const std::string rest = Trim(m_l.substr(m_i));
+        if (!rest.empty()) Warn("cannot read \"" + cp1252::ToUtf8(rest) + "\"");
+        break;
       }
       Item item;
       item.string = m_string;
@@ -374,8 +381,9 @@ class LineReader {
     return items;
   }
 
+  // The last dash of the tab part (after Read).
   int LastDash() const {
-    const std::size_t d = m_l.find_last_of('-');
+    const std::size_t d = m_i == 0 ? std::string::npos : m_l.find_last_of('-', m_i - 1);
     return d == std::string::npos ? -1 : static_cast<int>(d);
   }
 

@@ -154,7 +154,7 @@ const ReadCase kReadCases[] = {
      "[03SEPRS] 1:0 - 1:-2 1:5g+10V,6:+00BR 1:3+00SL 1:5+02TEMPO [03SEPRE]", "", 6},
     {"broken text inside and around blocks",
      "e|--0--?--3--|\n"
-     "B|--1-----35-|\n"
+     "B|--1-----35-|   x3\n"
      "G|--------h--|\n"
      "D|-----------|\n"
      "A|-----------|\n"
@@ -163,7 +163,7 @@ const ReadCase kReadCases[] = {
      "e|--7--|\n"
      "B|--7--|\n"
      "G|--7--|\n",
-     "1:0,2:1 - 1:3 [03SEPB]", "1 2 3 8 ", 6},
+     "1:0,2:1 - 1:3 [03SEPB]", "1 2 2 3 8 ", 6},
     {"a block of another size than the first is left out",
      "e|--1--|\nB|--1--|\nG|--1--|\nD|--1--|\nA|--1--|\nE|--1--|\n\n"
      "G|--2--|\nD|--2--|\nA|--2--|\nE|--2--|\n",
