@@ -283,6 +283,13 @@ TEST_F(AsciiTabTest, RoundTripKeepsFretsBarsAndEffectKinds) {
   note(40, 5, 10, std::make_unique<CPalmMute>());
   s.NoteAt(40, 5)->m_effects.push_back(std::make_unique<CVibrato>());
   note(69, 1, 5);  // the third stave; the end position stays empty
+  s.SetTuning({"D#", "A#", "F#", "C#", "G#", "C#", "A"});
+  doc->m_title = "T";
+  doc->m_artist = "Ar";
+  doc->m_album = "Al";
+  doc->m_writtenBy = "W";
+  doc->m_transcribedBy = "Tr";
+  doc->m_copyrightYear = "1999";
 
   const std::string before = Describe(*doc);
   const std::string text = asciitab::WriteSong(*doc);
@@ -293,6 +300,10 @@ TEST_F(AsciiTabTest, RoundTripKeepsFretsBarsAndEffectKinds) {
   EXPECT_EQ(Lines(warnings), "") << (warnings.empty() ? "" : warnings[0].message) << "\n" << text;
   EXPECT_EQ(Describe(back), before) << text;
   EXPECT_EQ(back.m_song.GetPositionCount(), s.GetPositionCount());
+  EXPECT_EQ(back.m_song.GetTuning(), s.GetTuning());
+  for (auto field : {&CPlektrixDoc::m_title, &CPlektrixDoc::m_artist, &CPlektrixDoc::m_album,
+                     &CPlektrixDoc::m_writtenBy, &CPlektrixDoc::m_transcribedBy, &CPlektrixDoc::m_copyrightYear})
+    EXPECT_EQ(back.*field, (*doc).*field);
 
   // The values travel too.
   auto value = [&back](int pos, int str) { return back.m_song.NoteAt(pos, str)->m_effects.at(0).get(); };
