@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -86,11 +87,7 @@ void CRecovery::SaveNow() {
   std::string error;
   bool ok = QDir().mkpath(dir);
   if (ok) QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (ok && m_lockFd < 0) {
-    const QByteArray lock = QFile::encodeName(dir + QLatin1Char('/') + m_id + QLatin1String(kLockSuffix));
-    m_lockFd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ok = m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0;
-  }
+  if (ok && m_lockFd < 0) ok = TakeLock(dir);
   if (ok) {
     // The title and the user's file first: a copy is only offered once it is
     // complete, and then its description is already there.
@@ -120,6 +117,24 @@ void CRecovery::SaveNow() {
   m_warned = true;
 }
 
+bool CRecovery::TakeLock(const QString& dir) {
+  const QByteArray lock = QFile::encodeName(dir + QLatin1Char('/') + m_id + QLatin1String(kLockSuffix));
+  // Another program sweeping stale locks may remove the file between its
+  // creation and the lock; then the lock is taken on a new one.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat held {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::stat(lock.constData(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+      m_lockFd = fd;
+      return true;
+    }
+    ::close(fd);
+  }
+  return false;
+}
+
 void CRecovery::Discard() {
   m_timer.stop();
   m_changed = false;
@@ -127,21 +142,37 @@ void CRecovery::Discard() {
   QFile::remove(Sibling(CopyPath(), kInfoSuffix));
 }
 
+namespace {
+
+// Whether a running program holds the lock of this copy.
+bool IsHeld(const QString& lockPath) {
+  const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
+
+}  // namespace
+
 std::vector<CRecovery::Orphan> CRecovery::FindOrphans() {
   std::vector<Orphan> found;
   const QDir dir(Directory());
+  // A program killed after its song was saved leaves only its lock file.
+  for (const QString& name : dir.entryList({QStringLiteral("*") + QLatin1String(kLockSuffix)}, QDir::Files)) {
+    const QString lock = dir.filePath(name);
+    const QString song = lock.left(lock.size() - static_cast<int>(qstrlen(kLockSuffix))) + QLatin1String(kSongSuffix);
+    if (!QFileInfo::exists(song) && !IsHeld(lock)) {
+      QFile::remove(Sibling(song, kInfoSuffix));
+      QFile::remove(lock);
+    }
+  }
   const QStringList names =
       dir.entryList({QStringLiteral("*") + QLatin1String(kSongSuffix)}, QDir::Files, QDir::Time | QDir::Reversed);
   for (const QString& name : names) {
     Orphan o;
     o.songPath = dir.filePath(name);
-    const QByteArray lock = QFile::encodeName(Sibling(o.songPath, kLockSuffix));
-    const int fd = ::open(lock.constData(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-      const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-      ::close(fd);
-      if (held) continue;  // its program still runs
-    }
+    if (IsHeld(Sibling(o.songPath, kLockSuffix))) continue;  // its program still runs
     QFile info(Sibling(o.songPath, kInfoSuffix));
     if (info.open(QIODevice::ReadOnly)) {
       const QStringList lines = QString::fromUtf8(info.read(64 * 1024)).split(QLatin1Char('\n'));

@@ -62,6 +62,8 @@ class CRecovery : public QObject, public IDocObserver {
   void OnUpdate(int hint) override;
 
  private:
+  bool TakeLock(const QString& dir);
+
   CPlektrixDoc& m_doc;
   QString m_id;
   int m_lockFd = -1;

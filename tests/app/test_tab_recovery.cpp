@@ -258,7 +258,10 @@ TEST_F(TabAndRecovery, RecoveryKeepsTheOldNameSetsAsideCorruptCopiesAndForgetsRe
     doc.EnterFret(0, 2, 7, 4);
     LeaveOrphan(doc, QFileInfo(song).absoluteFilePath());
   }
+  // A program killed after saving left only its lock: it is swept away.
+  WriteAll(CRecovery::Directory() + QStringLiteral("/stale.lock"), "");
   Restart({IUserPrompts::Answer::Yes});
+  EXPECT_FALSE(QFileInfo::exists(CRecovery::Directory() + QStringLiteral("/stale.lock")));
   ASSERT_EQ(m_user->questions.size(), 1);
   EXPECT_TRUE(m_user->questions[0].contains(QStringLiteral("\"named.plkt\"")));
   EXPECT_EQ(Doc().m_song.GetFret(0, 2), 7);
