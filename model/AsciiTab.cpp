@@ -769,7 +769,13 @@ std::string WriteSong(const CPlektrixDoc& doc) {
   if (!out.empty()) out += "\n";
   int last = doc.m_song.GetPositionCount() - 1;
   if (last >= 0 && IsEmptyPosition(doc.m_song, last)) --last;
-  if (last >= 0 && doc.m_numStrings > 0) WritePositions(doc, 0, last, out);
+  if (doc.m_numStrings <= 0) return cp1252::ToUtf8(out);
+  if (last >= 0) {
+    WritePositions(doc, 0, last, out);
+  } else {
+    // An empty song still gets a stave, so the text stays a tab.
+    for (const std::string& name : LineNames(doc)) out += name + "|--\n";
+  }
   return cp1252::ToUtf8(out);
 }
 

@@ -78,6 +78,13 @@ TEST_F(AsciiTabTest, WritesHeaderStavesAndEffectLetters) {
   // A range for the clipboard: no header, only the positions asked for.
   EXPECT_EQ(asciitab::WriteRange(*doc, 1, 1), "e|--|\nB|--|\nG|--|\nD|--|\nA|--|\nE|--|\n");
   EXPECT_EQ(asciitab::WriteRange(*doc, 5, 9), "");
+  // A new song is one empty stave, which reads back as a new song.
+  CPlektrixDoc empty;
+  EXPECT_EQ(asciitab::WriteSong(empty), "e|--\nB|--\nG|--\nD|--\nA|--\nE|--\n");
+  std::vector<asciitab::Warning> warnings;
+  std::string error;
+  ASSERT_TRUE(asciitab::Import(*doc, asciitab::WriteSong(empty), warnings, error));
+  EXPECT_EQ(doc->m_song.GetPositionCount(), 1);
 }
 
 TEST_F(AsciiTabTest, StavesBreakAsTheSongLaysThemOut) {
