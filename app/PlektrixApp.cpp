@@ -6,15 +6,21 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QStatusBar>
+#include <iostream>
+#include <memory>
 
 #include "app/AboutDlg.h"
+#include "app/Convert.h"
 #include "app/MainFrame.h"
+#include "app/PreferencesSheet.h"
 #include "app/Recovery.h"
 #include "app/Screenshot.h"
 #include "app/SplashWnd.h"
 #include "model/AsciiTab.h"
 #include "model/Cp1252.h"
 #include "model/DocumentFile.h"
+#include "model/Preferences.h"
 #include "view/PlektrixView.h"
 
 namespace {
@@ -22,10 +28,41 @@ namespace {
 constexpr int kRecentMax = 4;
 constexpr std::size_t kWarningsShown = 20;
 constexpr int kSplashMs = 800;
+// Long enough to read a sentence, short enough not to hide the prompts.
+constexpr int kStatusNoteMs = 6000;
 const char* const kUntitled = "Untitled";
 const char* const kSaveFailed = "Failed to save document.";
 
-QSettings RecentStore() { return QSettings(QStringLiteral("Plektrix"), QStringLiteral("Plektrix")); }
+const char* const kRecentGroup = "Recent File List";
+
+// Recent files live beside the preferences file, in the one per-user folder.
+QString RecentFilesPath() {
+  const std::string prefs = UserPreferencesPath();
+  if (prefs.empty()) return QString();
+  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(prefs))).dir().filePath(QStringLiteral("recent-files.ini"));
+}
+
+// Where earlier versions kept the list (~/.config/Plektrix/Plektrix.conf).
+std::unique_ptr<QSettings> OldRecentStore() {
+  return std::make_unique<QSettings>(QStringLiteral("Plektrix"), QStringLiteral("Plektrix"));
+}
+
+std::unique_ptr<QSettings> RecentStore() {
+  const QString path = RecentFilesPath();
+  if (path.isEmpty()) return OldRecentStore();  // no home folder known
+  return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QStringList ReadRecent(QSettings& settings) {
+  QStringList list;
+  settings.beginGroup(QLatin1String(kRecentGroup));
+  for (int i = 1; i <= kRecentMax; ++i) {
+    const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+    if (!path.isEmpty() && !list.contains(path)) list.append(path);
+  }
+  settings.endGroup();
+  return list;
+}
 
 // The document reports errors in Windows-1252, but a message that names the
 // file starts with the path exactly as it was given (the file system's
@@ -79,6 +116,7 @@ bool CPlektrixApp::InitInstance(const StartOptions& options) {
     OpenOrImport(options.file);
   }
   m_frame->show();
+  m_frame->FitToScreen();
   m_frame->View()->setFocus();
   return true;
 }
@@ -87,7 +125,8 @@ QString CPlektrixApp::Title() const {
   return m_pathName.isEmpty() ? QString::fromLatin1(kUntitled) : QFileInfo(m_pathName).fileName();
 }
 
-void CPlektrixApp::UpdateTitle() { m_frame->setWindowTitle(Title() + QStringLiteral(" - Plektrix")); }
+// The frame keeps the "*" of unsaved changes in step with the document.
+void CPlektrixApp::UpdateTitle() { m_frame->setWindowTitle(Title() + QStringLiteral("[*] - Plektrix")); }
 
 void CPlektrixApp::SetPathName(const QString& path) {
   m_pathName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
@@ -218,21 +257,29 @@ void CPlektrixApp::AddToRecentFiles(const QString& path) {
 }
 
 void CPlektrixApp::LoadRecentFiles() {
-  QSettings settings = RecentStore();
-  settings.beginGroup(QStringLiteral("Recent File List"));
-  m_recent.clear();
-  for (int i = 1; i <= kRecentMax; ++i) {
-    const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
-    if (!path.isEmpty() && !m_recent.contains(path)) m_recent.append(path);
+  m_recent = ReadRecent(*RecentStore());
+  const QString path = RecentFilesPath();
+  if (!path.isEmpty() && !QFileInfo::exists(path)) {
+    // Once: a list kept where earlier versions put it moves to the new file.
+    const std::unique_ptr<QSettings> old = OldRecentStore();
+    const QString oldFile = old->fileName();
+    if (QFileInfo::exists(oldFile)) {
+      m_recent = ReadRecent(*old);
+      SaveRecentFiles();
+      old->clear();
+      old->sync();
+      QFile::remove(oldFile);
+      QDir().rmdir(QFileInfo(oldFile).absolutePath());  // only when nothing else is in it
+    }
   }
   m_frame->SetRecentFiles(m_recent);
 }
 
 void CPlektrixApp::SaveRecentFiles() const {
-  QSettings settings = RecentStore();
-  settings.beginGroup(QStringLiteral("Recent File List"));
-  settings.remove(QString());
-  for (int i = 0; i < m_recent.size(); ++i) settings.setValue(QStringLiteral("File%1").arg(i + 1), m_recent[i]);
+  const std::unique_ptr<QSettings> settings = RecentStore();
+  settings->beginGroup(QLatin1String(kRecentGroup));
+  settings->remove(QString());
+  for (int i = 0; i < m_recent.size(); ++i) settings->setValue(QStringLiteral("File%1").arg(i + 1), m_recent[i]);
 }
 
 // ---- IShellCommands
@@ -297,6 +344,12 @@ void CPlektrixApp::ShowError(const char* utf8Message) {
   m_prompts->ShowStop(m_frame.get(), QString::fromUtf8(utf8Message ? utf8Message : ""));
 }
 
+void CPlektrixApp::EditPreferences() { RunPreferences(*View(), m_frame.get()); }
+
+void CPlektrixApp::ShowStatus(const char* utf8Message) {
+  m_frame->statusBar()->showMessage(QString::fromUtf8(utf8Message ? utf8Message : ""), kStatusNoteMs);
+}
+
 // ---- the program
 
 int RunGui(int argc, char** argv) {
@@ -314,7 +367,11 @@ int RunGui(int argc, char** argv) {
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
       screenshot = args[++i];
-    } else if (!args[i].startsWith(QLatin1Char('-')) && options.file.isEmpty()) {
+    } else if (args[i].startsWith(QLatin1Char('-')) || !options.file.isEmpty()) {
+      std::cerr << "plektrix: unknown option or extra argument: " << args[i].toLocal8Bit().constData() << "\n"
+                << kGuiUsage << kConvertUsage;
+      return 2;
+    } else {
       options.file = args[i];
     }
   }

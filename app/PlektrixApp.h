@@ -75,6 +75,8 @@ class CPlektrixApp : public QObject, public IShellCommands {
   void ToggleBar(int commandId) override;
   bool IsBarVisible(int commandId) const override;
   void ShowError(const char* utf8Message) override;
+  void EditPreferences() override;
+  void ShowStatus(const char* utf8Message) override;
 
   static const char* const kOpenFilter;
   static const char* const kSaveFilter;
@@ -96,5 +98,15 @@ class CPlektrixApp : public QObject, public IShellCommands {
   std::unique_ptr<CRecovery> m_recovery;
 };
 
+constexpr const char* kPlektrixVersion = "1.0b";
+constexpr const char* kGuiUsage =
+    "usage: plektrix [SONG]\n"
+    "       plektrix --screenshot PNG [SONG]\n"
+    "       plektrix --help | --version\n"
+    "  Opens SONG (or a new song) in the editor; --screenshot draws the window\n"
+    "  into PNG and exits. The desktop toolkit's own options (-style, -platform\n"
+    "  and the like) are accepted too.\n";
+
 // The GUI program: everything main() does when it is not asked to convert.
+// An option it does not know is refused with the usage (exit status 2).
 int RunGui(int argc, char** argv);

@@ -62,4 +62,12 @@ class IDrawSurface {
 
   // Printer and print-preview surfaces answer true.
   virtual bool IsPrinting() const = 0;
+
+  // The user's choice that each fret number breaks the string line behind
+  // it; whoever makes the surface sets it, the song's drawing reads it.
+  void SetClearLinesBehindFrets(bool on) { m_clearLinesBehindFrets = on; }
+  bool ClearsLinesBehindFrets() const { return m_clearLinesBehindFrets; }
+
+ private:
+  bool m_clearLinesBehindFrets = false;
 };

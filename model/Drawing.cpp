@@ -12,6 +12,18 @@ namespace {
 
 int PitchOf(const CStave& s) { return s.m_staveSpacing + (s.m_numStrings - 1) * s.m_stringSpacing; }
 
+// Wipes the string line at y where a text starting at x will stand, with two
+// units to spare on each side; the band is just thick enough for the line,
+// so glyphs above and below the number keep their pixels. The text is taken
+// as cw a character, as its placement does (digits share one width), which
+// spares a text measurement per note on every repaint.
+void ClearLineBehind(IDrawSurface& dc, int x, int y, const std::string& text, int cw) {
+  constexpr int kSpare = 2;
+  constexpr int kHalfBand = 2;
+  const int width = static_cast<int>(text.size()) * cw;
+  dc.FillRect(LogicalRect{x - kSpare, y + kHalfBand, x + width + kSpare, y - kHalfBand});
+}
+
 }  // namespace
 
 int CStave::FirstVisibleStave(int page, int D, int spp) const {
@@ -109,12 +121,16 @@ void CNote::Draw(IDrawSurface& dc, const DrawGeometry& g) const {
     text = "(" + text + ")";
     base = g.x + g.cw / 7 + 1;
   }
+  const auto put = [&dc, &g](int x, const std::string& t) {
+    if (dc.ClearsLinesBehindFrets()) ClearLineBehind(dc, x, g.y, t, g.cw);
+    dc.TextOut(x, g.yText, t);
+  };
   if (m_fret >= 0 && m_fret <= 9)
-    dc.TextOut(base - g.cw / 3, g.yText, text);
+    put(base - g.cw / 3, text);
   else if (m_fret >= 10)
-    dc.TextOut(base - g.cw, g.yText, text);
+    put(base - g.cw, text);
   else if (m_fret == kFretMuffled)
-    dc.TextOut(base - g.cw / 3, g.yText, "x");
+    put(base - g.cw / 3, "x");
 
   DrawGeometry eg = g;
   eg.string = m_string;

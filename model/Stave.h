@@ -48,7 +48,8 @@ class CStave {
   bool HasEffectAtPosition(int pos, const CEffect& effect) const;
   bool HasNoteAt(int pos, int string) const;
   void MarkColumn(const CEffect& effect, int pos, int string);
-  void ClearColumn(int pos);
+  // True when anything was there to clear.
+  bool ClearColumn(int pos);
   bool IsColumnAt(int pos) const;
   bool HasStandaloneEffectAt(int pos) const;
   void CopyRangeTo(int first, int last, CStave& dest) const;

@@ -28,6 +28,7 @@ const QImage* PictureImage(PictureId id) {
 
 CQtSurface::CQtSurface(QPainter& painter, const CViewFonts& fonts, double scale, bool printing)
     : m_painter(painter), m_fonts(fonts), m_scale(scale > 0 ? scale : 1.0), m_printing(printing) {
+  if (const QPaintDevice* device = m_painter.device()) m_dpr = std::max(1.0, device->devicePixelRatioF());
   m_painter.setRenderHint(QPainter::Antialiasing, false);
   m_painter.setBackgroundMode(Qt::TransparentMode);
   m_painter.setBrush(Qt::NoBrush);
@@ -39,11 +40,11 @@ double CQtSurface::ScaleFor(const QPaintDevice& device) { return device.logicalD
 void CQtSurface::ApplyPen() {
   QPen qp(ToQColor(m_pen.color));
   if (m_pen.width <= 1) {
-    // The thinnest line: one painter pixel on screen (so two device pixels
-    // at a ratio of 2, keeping its weight), one unit on paper.
-    qp.setWidthF(std::max(1.0, m_scale));
+    // The thinnest line: about one painter pixel on screen (two device
+    // pixels at a ratio of 2, one at 1.5), one unit on paper.
+    qp.setWidthF(PenWidth(std::max(1.0, m_scale)));
   } else {
-    qp.setWidthF(m_pen.width * m_scale);
+    qp.setWidthF(PenWidth(m_pen.width * m_scale));
     qp.setCapStyle(Qt::RoundCap);
     qp.setJoinStyle(Qt::RoundJoin);
   }
@@ -81,8 +82,8 @@ void CQtSurface::MoveTo(int x, int y) {
 }
 
 void CQtSurface::LineTo(int x, int y) {
-  const QPoint a(Round(DevX(m_x)), Round(DevY(m_y)));
-  const QPoint b(Round(DevX(x)), Round(DevY(y)));
+  const QPointF a = SnapPoint(m_x, m_y);
+  const QPointF b = SnapPoint(x, y);
   if (a == b && m_pen.width > 1) {
     // A zero-length wide line is a round dot (the repeat signs need it);
     // the raster engine would leave it empty.
@@ -94,7 +95,7 @@ void CQtSurface::LineTo(int x, int y) {
     m_painter.drawEllipse(QPointF(DevX(x), DevY(y)), r, r);
     m_painter.restore();
   } else if (a != b) {
-    m_painter.drawLine(a, b);
+    m_painter.drawLine(QLineF(a, b));
   }
   m_x = x;
   m_y = y;
@@ -118,7 +119,7 @@ void CQtSurface::TextOut(int x, int y, const std::string& text) {
   const bool recolour = m_qpen.color() != Qt::black;
   if (recolour) m_painter.setPen(QPen(Qt::black));
   // A static text is placed by the top of its line, which is the cell's top.
-  m_painter.drawStaticText(QPointF(Round(DevX(x)), Round(DevY(y))), it->second);
+  m_painter.drawStaticText(SnapPoint(x, y), it->second);
   if (recolour) m_painter.setPen(m_qpen);
 }
 
@@ -158,7 +159,6 @@ void CQtSurface::DrawPicture(PictureId picture, int x, int y, bool transparent) 
 }
 
 void CQtSurface::FillRect(const LogicalRect& rect) {
-  const QRectF r = QRectF(QPointF(DevX(rect.left), DevY(rect.top)), QPointF(DevX(rect.right), DevY(rect.bottom)))
-                       .normalized();
+  const QRectF r = QRectF(SnapPoint(rect.left, rect.top), SnapPoint(rect.right, rect.bottom)).normalized();
   m_painter.fillRect(r, m_background);
 }

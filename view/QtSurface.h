@@ -9,8 +9,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPen>
+#include <QPointF>
 #include <QStaticText>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -60,12 +63,20 @@ class CQtSurface : public IDrawSurface {
 
   double DevX(int x) const { return (x - m_ox) * m_scale; }
   double DevY(int y) const { return -(y - m_oy) * m_scale; }
+  // To the nearest whole device pixel (painter pixels are device pixels
+  // divided by the ratio, 1.5 on a screen scaled by 150 %), so that every
+  // line of a stave is equally thick whatever the scale.
+  double Snap(double v) const { return std::round(v * m_dpr) / m_dpr; }
+  QPointF SnapPoint(int x, int y) const { return QPointF(Snap(DevX(x)), Snap(DevY(y))); }
+  // A pen width in whole device pixels, at least one.
+  double PenWidth(double painterPixels) const { return std::max(1.0, std::round(painterPixels * m_dpr)) / m_dpr; }
   RoleFont& Font(FontRole role);
   void ApplyPen();
 
   QPainter& m_painter;
   const CViewFonts& m_fonts;
   double m_scale;
+  double m_dpr = 1.0;
   bool m_printing;
   int m_ox = 0, m_oy = 0;
   int m_x = 0, m_y = 0;

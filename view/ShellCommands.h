@@ -21,4 +21,8 @@ class IShellCommands {
   virtual bool IsBarVisible(int commandId) const = 0;
   // Shows a file or other error as a stop-icon message box.
   virtual void ShowError(const char* utf8Message) = 0;
+  // The preferences sheet for the open song; a shell without windows has none.
+  virtual void EditPreferences() {}
+  // A short note in the status bar's prompt pane.
+  virtual void ShowStatus(const char* /*utf8Message*/) {}
 };

@@ -4,8 +4,6 @@
 // and saving it and reading that back must give the same file again.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 

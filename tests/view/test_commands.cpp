@@ -59,7 +59,8 @@ const std::vector<int>& AllIds() {
       kPreBendRelease, kVibrato, kWideVibrato, kTremoloPicking, kTremoloBar, kSlide, kLegatoSlide, kPickSlide,
       kMuffledNote, kDash, kDashEnd, kGhostNote, kDurationWhole, kDurationHalf, kDurationQuarter, kDurationEighth,
       kDurationSixteenth, kPlaySong, kPlayFromCursor, kPlaySelection, kStop, kMidiPreferences, kAppAbout,
-      kKeyboardReference, kFileExportAscii, kFileImportAscii};
+      kKeyboardReference, kEditRedo, kZoomIn, kZoomOut, kZoomActualSize, kZoomFitWidth, kClearLinesBehindFrets,
+      kFileExportAscii, kFileImportAscii};
   return ids;
 }
 
@@ -222,7 +223,9 @@ TEST_F(Commands, PlaybackDisablesTheViewCommands) {
   const std::set<int> stillEnabled = {cmd::kPowerChords, cmd::kFileSave, cmd::kFileSaveAs, cmd::kAppExit,
                                       cmd::kAppAbout, cmd::kViewMainToolbar, cmd::kViewStatusBar,
                                       cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,
-                                      cmd::kViewDurationToolbar, cmd::kFileExportAscii};
+                                      cmd::kViewDurationToolbar, cmd::kZoomIn, cmd::kZoomOut,
+                                      cmd::kZoomActualSize, cmd::kZoomFitWidth, cmd::kClearLinesBehindFrets,
+                                      cmd::kKeyboardReference, cmd::kFileExportAscii};
   std::set<int> before;
   for (int id : AllIds())
     if (Enabled(id)) before.insert(id);
@@ -245,8 +248,7 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
   PutCursor(20);
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
-  for (int id : {cmd::kHammerOn, cmd::kInsertSpace, cmd::kEditCopy, cmd::kRemovePosition, cmd::kPreferences,
-                 cmd::kFilePrint, cmd::kKeyboardReference}) {
+  for (int id : {cmd::kFilePrint}) {
     const CommandSpec* s = FindCommand(id);
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->run) << id;
@@ -254,8 +256,7 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
     EXPECT_FALSE(Run(id)) << id;
   }
   // Their rules are already there for when they are built.
-  EXPECT_TRUE(FindCommand(cmd::kHammerOn)->enabled(view->Context()));
-  EXPECT_TRUE(FindCommand(cmd::kRemovePosition)->enabled(view->Context()));
+  EXPECT_TRUE(FindCommand(cmd::kPreferences)->enabled(view->Context()));
 }
 
 TEST_F(Commands, DurationCommandsCheckAndSetThePositionsDuration) {
