@@ -338,7 +338,7 @@ std::string ReadLabel(const std::string& l, std::size_t& i) {
   if (close == std::string::npos) return {};
   const std::string label = l.substr(i + 1, close - i - 1);
   i = close + 1;
-  return Clean(label, "");
+  return Clean(label, "()");
 }
 
 class LineReader {
