@@ -103,7 +103,8 @@ constexpr const char* kGuiUsage =
     "usage: plektrix [SONG]\n"
     "       plektrix --screenshot PNG [SONG]\n"
     "       plektrix --help | --version\n"
-    "  Opens SONG (or a new song) in the editor; --screenshot draws the window\n"
+    "  Opens SONG (or a new song) in the editor, a SONG ending in .txt as ASCII\n"
+    "  tablature; --screenshot draws the window\n"
     "  into PNG and exits. The desktop toolkit's own options (-style, -platform\n"
     "  and the like) are accepted too.\n";
 
