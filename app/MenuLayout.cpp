@@ -68,8 +68,9 @@ const std::vector<Menu>& MainMenu() {
     return std::vector<Menu>{
         {"&File",
          {C(cmd::kFileNew), C(cmd::kFileOpen), C(cmd::kFileSave), C(cmd::kFileSaveAs), Sep(),
-          C(cmd::kSavePreferences), Sep(), C(cmd::kFilePrint), C(cmd::kFilePrintPreview), C(cmd::kFilePrintSetup),
-          C(cmd::kExportPdf), Sep(), Recent(), Sep(), C(cmd::kAppExit)}},
+          C(cmd::kFileImportAscii), C(cmd::kFileExportAscii), C(cmd::kExportPdf), Sep(), C(cmd::kSavePreferences),
+          Sep(), C(cmd::kFilePrint), C(cmd::kFilePrintPreview), C(cmd::kFilePrintSetup), Sep(), Recent(), Sep(),
+          C(cmd::kAppExit)}},
         {"&Edit",
          {C(cmd::kEditUndo), C(cmd::kEditRedo), Sep(), C(cmd::kEditCut), C(cmd::kEditCopy), C(cmd::kEditPaste), Sep(),
           C(cmd::kRemoveNote), C(cmd::kRemovePosition), C(cmd::kRemovePreviousPosition)}},

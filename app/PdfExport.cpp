@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/ViewSettings.h"
 #include "model/DocumentFile.h"
 #include "model/PlektrixDoc.h"
 #include "view/PrintedPage.h"
@@ -36,7 +37,7 @@ QPageSize LocalePageSize() {
                                                                                        : QPageSize::A4);
 }
 
-bool WritePdfWithFonts(const CPlektrixDoc& doc, const CViewFonts& fonts, const std::string& path,
+bool WritePdfWithFonts(const CPlektrixDoc& doc, const CViewFonts& fonts, bool clearLines, const std::string& path,
                        std::string& error) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -47,7 +48,7 @@ bool WritePdfWithFonts(const CPlektrixDoc& doc, const CViewFonts& fonts, const s
     writer.setPageLayout(QPageLayout(LocalePageSize(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setCreator(QStringLiteral("Plektrix"));
     writer.setTitle(QStringFrom1252(doc.m_title));
-    if (!PaintPages(writer, doc, fonts, 1, doc.GetPageCount())) {
+    if (!PaintPages(writer, doc, fonts, 1, doc.GetPageCount(), clearLines)) {
       error = kMsgSaveFailed;
       return false;
     }
@@ -73,5 +74,5 @@ bool WritePdf(CPlektrixDoc& doc, const std::string& path, std::string& error) {
   }
   CViewFonts fonts;
   fonts.Apply(doc, false);
-  return WritePdfWithFonts(doc, fonts, path, error);
+  return WritePdfWithFonts(doc, fonts, SavedClearLinesBehindFrets(), path, error);
 }

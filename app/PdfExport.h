@@ -13,10 +13,12 @@ class CViewFonts;
 QPageSize LocalePageSize();
 
 // Writes through a temporary file beside path, so a failure leaves nothing
-// half-written; false with the file error's text in error.
-bool WritePdfWithFonts(const CPlektrixDoc& doc, const CViewFonts& fonts, const std::string& path,
+// half-written; false with the file error's text in error. clearLines breaks
+// the string lines behind fret numbers.
+bool WritePdfWithFonts(const CPlektrixDoc& doc, const CViewFonts& fonts, bool clearLines, const std::string& path,
                        std::string& error);
 
 // The headless writer of "plektrix -o OUT.pdf": the document's own fonts,
-// and Qt's offscreen platform when no application runs yet.
+// the user's saved choice of cleared lines, and Qt's offscreen platform when
+// no application runs yet.
 bool WritePdf(CPlektrixDoc& doc, const std::string& path, std::string& error);

@@ -1,12 +1,10 @@
 #include "app/ViewSettings.h"
 
-#include <QSettings>
+#include "app/UserSettings.h"
 
 #include "view/PlektrixView.h"
 
 namespace {
-
-QSettings Store() { return QSettings(QStringLiteral("Plektrix"), QStringLiteral("Plektrix")); }
 
 const QString kZoom = QStringLiteral("View/Zoom");
 const QString kFitWidth = QStringLiteral("View/FitPageWidth");
@@ -15,7 +13,8 @@ const QString kClearLines = QStringLiteral("View/ClearLinesBehindFrets");
 }  // namespace
 
 void RestoreViewSettings(CPlektrixView& view) {
-  const QSettings s = Store();
+  const std::unique_ptr<QSettings> store = UserSettings();
+  const QSettings& s = *store;
   CViewZoom zoom;
   bool ok = false;
   const int percent = s.value(kZoom, CViewZoom::kActual).toInt(&ok);
@@ -27,8 +26,11 @@ void RestoreViewSettings(CPlektrixView& view) {
 }
 
 void SaveViewSettings(const CPlektrixView& view) {
-  QSettings s = Store();
+  const std::unique_ptr<QSettings> store = UserSettings();
+  QSettings& s = *store;
   s.setValue(kZoom, view.Zoom().Percent());
   s.setValue(kFitWidth, view.Zoom().FitsWidth());
   s.setValue(kClearLines, view.ClearsLinesBehindFrets());
 }
+
+bool SavedClearLinesBehindFrets() { return UserSettings()->value(kClearLines, false).toBool(); }

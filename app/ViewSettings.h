@@ -6,3 +6,5 @@ class CPlektrixView;
 
 void RestoreViewSettings(CPlektrixView& view);
 void SaveViewSettings(const CPlektrixView& view);
+// The saved choice of cleared lines, for output made without a view.
+bool SavedClearLinesBehindFrets();

@@ -20,6 +20,8 @@ constexpr int kFileRecent4 = 57619;
 constexpr int kSavePreferences = 32912;
 constexpr int kExportPdf = 32940;
 constexpr int kAppExit = 57665;
+constexpr int kFileExportAscii = 33120;
+constexpr int kFileImportAscii = 33121;
 
 // Edit
 constexpr int kEditUndo = 57643;

@@ -132,6 +132,10 @@ std::vector<CommandSpec> BuildTable() {
         "Open recent file", [i](const Ctx& c) { return ShellOf(c) && ShellOf(c)->HasRecentFile(i); }, nullptr,
         [i](const Ctx& c) { ShellOf(c)->OpenRecentFile(i); });
   }
+  add(kFileExportAscii, "&Export ASCII tab...", {}, "Save the song as plain-text tablature", "Export ASCII tab",
+      HasShell, nullptr, ShellRun(&IShellCommands::FileExportAscii));
+  add(kFileImportAscii, "&Import ASCII tab...", {}, "Read plain-text tablature into a new song",
+      "Import ASCII tab", ShellNotPlaying, nullptr, ShellRun(&IShellCommands::FileImportAscii));
   add(kAppExit, "E&xit", {}, "Quit the application; prompts to save the document", "Exit", HasShell, nullptr,
       ShellRun(&IShellCommands::AppExit));
 

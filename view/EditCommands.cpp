@@ -1,9 +1,12 @@
 #include "view/EditCommands.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "model/AsciiTab.h"
 #include "model/PlektrixDoc.h"
 #include "view/EditDialogs.h"
 #include "view/PlektrixView.h"
@@ -164,6 +167,10 @@ void CopyToBuffer(CPlektrixView& v, int first, int last) {
   doc.m_clipStave.RemoveAllPositions();
   v.m_clipboardFull = false;
   doc.m_song.CopyRangeTo(first, last, doc.m_clipStave);
+  // The same positions as text for other programs (a mail, a forum post);
+  // pasting here always takes the copy buffer.
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(QString::fromStdString(asciitab::WriteRange(doc, first, last)));
 }
 
 void Copy(CPlektrixView& v) {

@@ -30,7 +30,8 @@ void OnPrint(IDrawSurface& dc, const CPlektrixDoc& doc, const ViewMetrics& metri
   dc.SelectFont(old);
 }
 
-bool PaintPages(QPagedPaintDevice& device, const CPlektrixDoc& doc, const CViewFonts& fonts, int first, int last) {
+bool PaintPages(QPagedPaintDevice& device, const CPlektrixDoc& doc, const CViewFonts& fonts, int first, int last,
+                bool clearLines) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const double scale = CQtSurface::ScaleFor(device);
@@ -38,6 +39,7 @@ bool PaintPages(QPagedPaintDevice& device, const CPlektrixDoc& doc, const CViewF
     if (page > first && !device.newPage()) return false;
     // A fresh surface per sheet: nothing of one page's state leaks into the next.
     CQtSurface dc(painter, fonts, scale, true);
+    dc.SetClearLinesBehindFrets(clearLines);
     OnPrint(dc, doc, fonts.Metrics(), page);
   }
   return painter.end();

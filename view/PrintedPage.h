@@ -15,5 +15,8 @@ struct ViewMetrics;
 void OnPrint(IDrawSurface& dc, const CPlektrixDoc& doc, const ViewMetrics& metrics, int page);
 
 // Paints pages first..last, one sheet each, onto a printer or PDF writer,
-// one unit being 0.01 inch of paper. False when the device cannot be painted.
-bool PaintPages(QPagedPaintDevice& device, const CPlektrixDoc& doc, const CViewFonts& fonts, int first, int last);
+// one unit being 0.01 inch of paper. clearLines breaks the string lines
+// behind fret numbers, as the screen does when asked. False when the device
+// cannot be painted.
+bool PaintPages(QPagedPaintDevice& device, const CPlektrixDoc& doc, const CViewFonts& fonts, int first, int last,
+                bool clearLines);

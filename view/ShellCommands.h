@@ -14,6 +14,9 @@ class IShellCommands {
   virtual bool HasRecentFile(int index) const = 0;
   virtual void AppExit() = 0;
   virtual void AppAbout() = 0;
+  // ASCII tablature out of and into the document.
+  virtual void FileExportAscii() {}
+  virtual void FileImportAscii() {}
   // Toolbars and status bar by their command ids (59392, 32886, 32888,
   // 32887, 32902, 59393).
   virtual void ToggleBar(int commandId) = 0;

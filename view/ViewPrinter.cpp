@@ -61,7 +61,7 @@ bool CViewPrinter::PrintRange(QPrinter& printer, int from, int to) {
   from = std::max(from, 1);
   to = std::min(to, PageCount());
   if (from > to) return false;
-  return PaintPages(printer, m_view.GetDocument(), m_view.Fonts(), from, to);
+  return PaintPages(printer, m_view.GetDocument(), m_view.Fonts(), from, to, m_view.ClearsLinesBehindFrets());
 }
 
 void CViewPrinter::Preview() {
@@ -73,7 +73,8 @@ std::unique_ptr<QPrintPreviewDialog> CViewPrinter::MakePreview(QWidget* parent) 
   auto dlg = std::make_unique<QPrintPreviewDialog>(&SharedPrinter(), parent);
   CPlektrixView* view = &m_view;
   QObject::connect(dlg.get(), &QPrintPreviewDialog::paintRequested, dlg.get(), [view](QPrinter* printer) {
-    PaintPages(*printer, view->GetDocument(), view->Fonts(), 1, view->GetDocument().GetPageCount());
+    PaintPages(*printer, view->GetDocument(), view->Fonts(), 1, view->GetDocument().GetPageCount(),
+               view->ClearsLinesBehindFrets());
   });
   // The pages exist only once the preview has drawn them the first time.
   if (auto* widget = dlg->findChild<QPrintPreviewWidget*>()) {

@@ -72,7 +72,7 @@ class AppTest : public ::testing::Test {
     s.clear();
     s.sync();
     QFile::remove(QFile::decodeName(QByteArray::fromStdString(UserPreferencesPath())).replace(
-        QStringLiteral("plektrix.ini"), QStringLiteral("recent-files.ini")));
+        QStringLiteral("plektrix.ini"), QStringLiteral("settings.ini")));
   }
 
   // A new application, as after a restart.

@@ -234,7 +234,7 @@ TEST_F(ConvertTest, FailuresExitWithStatusOneAndTheMessageAndLeaveOutputAlone) {
       {{"-o", "keep.plkt", "cut.plkt"}, std::string(kMsgUnexpectedFormat) + "\n", 1},
       {{"-o", "keep.json", "text.plkt"}, std::string(kMsgNotPlektrixFile) + "\n", 1},
       {{"-o", "keep.plkt", "missing.plkt"}, "missing.plkt: ", 1},
-      {{"-o", "song.txt", "good.plkt"}, "plektrix: cannot tell what to write to \"song.txt\"", 1},
+      {{"-o", "song.doc", "good.plkt"}, "plektrix: cannot tell what to write to \"song.doc\"", 1},
       {{"-o", "song.plk", "good.plkt"}, "plektrix: cannot tell what to write to \"song.plk\"", 1},
       {{"-o", "no/such/dir/out.plkt", "good.plkt"}, "no/such/dir/out.plkt: ", 1},
       {{"-o", "no/such/dir/out.pdf", "good.plkt"}, "no/such/dir/out.pdf: ", 1},
@@ -252,7 +252,7 @@ TEST_F(ConvertTest, FailuresExitWithStatusOneAndTheMessageAndLeaveOutputAlone) {
   EXPECT_EQ(ReadBytes(P("keep.plkt")), (Bytes{1, 2, 3}));
   EXPECT_EQ(ReadBytes(P("keep.json")), (Bytes{4, 5, 6}));
   EXPECT_EQ(ReadBytes(P("keep.pdf")), (Bytes{7, 8, 9}));
-  EXPECT_FALSE(fs::exists(P("song.txt")));
+  EXPECT_FALSE(fs::exists(P("song.doc")));
   EXPECT_FALSE(fs::exists(P("a.plkt")));
 }
 
@@ -347,6 +347,44 @@ TEST_F(PdfConvertTest, OnePdfPagePerLayoutPageOnTheLocalesPaper) {
   const std::string newInfo = Info("new.pdf");
   EXPECT_NE(newInfo.find("595 x 842 pts (A4)"), std::string::npos) << newInfo;
   EXPECT_NE(newInfo.find("Pages:           1\n"), std::string::npos) << newInfo;
+}
+
+// ASCII tablature: a .txt output is written by the tab writer, a .txt
+// input read by the tab reader, whose complaints go to standard error.
+TEST_F(ConvertTest, AsciiTabOutAndIn) {
+  const std::string tab =
+      "Title: Riff\n"
+      "\n"
+      "e|--0--3h5--|\n"
+      "B|--1--?----|\n"
+      "G|--0-------|\n"
+      "D|--2-------|\n"
+      "A|--3-------|\n"
+      "E|----------|\n";
+  WriteBytes(P("riff.txt"), Bytes(tab.begin(), tab.end()));
+  RunResult r = Run({"-o", "riff.plkt", "riff.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "riff.txt: line 4: cannot read \"?\"\n");
+
+  r = Run({"-o", "riff-again.txt", "riff.plkt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadText(P("riff-again.txt")),
+            "Title: Riff\n"
+            "\n"
+            "e|--0--3h--5--|\n"
+            "B|--1---------|\n"
+            "G|--0---------|\n"
+            "D|--2---------|\n"
+            "A|--3---------|\n"
+            "E|------------|\n");
+
+  const std::string prose = "Just a song text.\nNo tablature | here.\n";
+  WriteBytes(P("prose.txt"), Bytes(prose.begin(), prose.end()));
+  r = Run({"-o", "prose.plkt", "prose.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.substr(0, 19), "No tablature found:");
+  EXPECT_FALSE(fs::exists(P("prose.plkt")));
 }
 
 }  // namespace

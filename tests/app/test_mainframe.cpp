@@ -53,8 +53,9 @@ struct ExpectedMenu {
 const std::vector<ExpectedMenu>& ExpectedMainMenu() {
   static const std::vector<ExpectedMenu> menus = {
       {"&File",
-       {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Save Preferences", "-",
-        "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "Export P&DF...", "-", "Recent File", "-", "E&xit"}},
+       {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "&Import ASCII tab...",
+        "&Export ASCII tab...", "Export P&DF...", "-", "Save Preferences", "-", "&Print...\tCtrl+P",
+        "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}},
       {"&Edit",
        {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
         "Remove note/effect\tDelete", "Remove position\tCtrl+Delete", "Remove previous position\tBackspace"}},

@@ -17,7 +17,7 @@ namespace {
 
 QString RecentFile() {
   return QFile::decodeName(QByteArray::fromStdString(UserPreferencesPath()))
-      .replace(QStringLiteral("plektrix.ini"), QStringLiteral("recent-files.ini"));
+      .replace(QStringLiteral("plektrix.ini"), QStringLiteral("settings.ini"));
 }
 
 TEST_F(AppTest, FirstWindowLiesInsideTheScreensAvailableArea) {

@@ -60,7 +60,8 @@ const std::vector<int>& AllIds() {
       kPreBendRelease, kVibrato, kWideVibrato, kTremoloPicking, kTremoloBar, kSlide, kLegatoSlide, kPickSlide,
       kMuffledNote, kDash, kDashEnd, kGhostNote, kDurationWhole, kDurationHalf, kDurationQuarter, kDurationEighth,
       kDurationSixteenth, kPlaySong, kPlayFromCursor, kPlaySelection, kStop, kMidiPreferences, kAppAbout,
-      kKeyboardReference, kEditRedo, kZoomIn, kZoomOut, kZoomActualSize, kZoomFitWidth, kClearLinesBehindFrets};
+      kKeyboardReference, kEditRedo, kZoomIn, kZoomOut, kZoomActualSize, kZoomFitWidth, kClearLinesBehindFrets,
+      kFileExportAscii, kFileImportAscii};
   return ids;
 }
 
@@ -226,7 +227,7 @@ TEST_F(Commands, PlaybackDisablesTheViewCommands) {
                                       cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,
                                       cmd::kViewDurationToolbar, cmd::kZoomIn, cmd::kZoomOut,
                                       cmd::kZoomActualSize, cmd::kZoomFitWidth, cmd::kClearLinesBehindFrets,
-                                      cmd::kKeyboardReference};
+                                      cmd::kKeyboardReference, cmd::kFileExportAscii};
   std::set<int> before;
   for (int id : AllIds())
     if (Enabled(id)) before.insert(id);

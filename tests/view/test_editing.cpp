@@ -2,11 +2,15 @@
 // menus and keys run them, ending in the song, the cursor and Undo.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/AsciiTab.h"
 #include "model/DocumentDump.h"
 #include "model/PlektrixDoc.h"
 #include "tests/view/ViewFixture.h"
@@ -377,7 +381,11 @@ TEST_F(Editing, CutOfThreeToSevenAndPasteBack) {
   Numbered(12);
   EXPECT_FALSE(Enabled(cmd::kEditCut));
   Select(3, 7);
+  const std::string text = asciitab::WriteRange(*doc, 3, 7);
   ASSERT_TRUE(Run(cmd::kEditCut));
+  // Other programs get the cut positions as ASCII tablature.
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+  EXPECT_NE(text.find("|-"), std::string::npos) << text;
   EXPECT_EQ(Count(), 7);
   EXPECT_EQ(Cursor(), 3);
   EXPECT_EQ(Fret(3, 1), 9);
