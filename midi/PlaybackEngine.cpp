@@ -1,0 +1,86 @@
+#include "midi/PlaybackEngine.h"
+
+#include <bitset>
+#include <vector>
+
+#include "midi/MidiOutput.h"
+
+void CPlaybackEngine::Start(CEventList list, int device, Callbacks callbacks) {
+  StopAndWait();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = false;
+  }
+  m_running = true;
+  m_worker = std::thread([this, list = std::move(list), device, callbacks = std::move(callbacks)] {
+    Run(list, device, callbacks);
+  });
+}
+
+void CPlaybackEngine::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+}
+
+void CPlaybackEngine::StopAndWait() {
+  Stop();
+  if (m_worker.joinable()) m_worker.join();
+}
+
+bool CPlaybackEngine::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_wake.wait_until(lock, deadline, [this] { return m_stop; });
+  return !m_stop;
+}
+
+void CPlaybackEngine::Run(const CEventList& list, int device, const Callbacks& callbacks) {
+  std::string error;
+  if (!m_connection.Acquire(device, error)) {
+    m_running = false;
+    if (callbacks.done) callbacks.done(false, error);
+    return;
+  }
+  std::bitset<128> sounding;
+  const auto start = std::chrono::steady_clock::now();
+  std::int64_t offsetNs = 0;  // added to the times of the events of later loop passes
+  std::size_t i = 0;
+  const std::size_t n = list.events.size();
+  for (;;) {
+    if (i == n) {
+      if (!list.Loops() || list.loopIndex >= n) break;
+      offsetNs += list.loopEndNs - list.loopStartNs;
+      i = list.loopIndex;
+    }
+    const PlaybackEvent& e = list.events[i++];
+    if (!WaitUntil(start + std::chrono::nanoseconds(e.timeNs + offsetNs))) break;
+    switch (e.kind) {
+      case PlaybackEvent::kMessage:
+        if (midi::IsNoteOn(e.message))
+          sounding.set(static_cast<std::size_t>(midi::Data1(e.message)));
+        else if (midi::IsNoteOff(e.message))
+          sounding.reset(static_cast<std::size_t>(midi::Data1(e.message)));
+        else if (midi::Status(e.message) == 0xB0 && midi::Data1(e.message) == midi::kCcAllNotesOff)
+          sounding.reset();
+        m_connection.Send(e.message);
+        break;
+      case PlaybackEvent::kCursorTo:
+      case PlaybackEvent::kCursorNext:
+        if (callbacks.cursor) callbacks.cursor(e);
+        break;
+      case PlaybackEvent::kTempo:
+        break;
+    }
+  }
+  // A song that ends normally lets its last position sound out first.
+  if (i == n && !list.Loops()) WaitUntil(start + std::chrono::nanoseconds(list.endNs));
+  for (int key = 0; key < 128; ++key)
+    if (sounding.test(static_cast<std::size_t>(key))) m_connection.Send(midi::NoteOff(key));
+  std::vector<std::uint32_t> reset;
+  AppendResetMessages(reset);
+  for (std::uint32_t m : reset) m_connection.Send(m);
+  m_running = false;
+  if (callbacks.done) callbacks.done(true, std::string());
+}
