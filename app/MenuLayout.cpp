@@ -68,7 +68,8 @@ const std::vector<Menu>& MainMenu() {
     return std::vector<Menu>{
         {"&File",
          {C(cmd::kFileNew), C(cmd::kFileOpen), C(cmd::kFileSave), C(cmd::kFileSaveAs), Sep(),
-          C(cmd::kSavePreferences), Sep(), C(cmd::kFilePrint), C(cmd::kFilePrintPreview), C(cmd::kFilePrintSetup),
+          C(cmd::kExportMidi), C(cmd::kExportAudio), Sep(), C(cmd::kSavePreferences), Sep(), C(cmd::kFilePrint),
+          C(cmd::kFilePrintPreview), C(cmd::kFilePrintSetup),
           Sep(), Recent(), Sep(), C(cmd::kAppExit)}},
         {"&Edit",
          {C(cmd::kEditUndo), Sep(), C(cmd::kEditCut), C(cmd::kEditCopy), C(cmd::kEditPaste), Sep(),

@@ -8,9 +8,12 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "app/PlaybackController.h"
 #include "app/Screenshot.h"
 #include "app/SplashWnd.h"
+#include "midi/MidiPorts.h"
 #include "model/Cp1252.h"
+#include "model/Preferences.h"
 #include "view/PlektrixView.h"
 
 namespace {
@@ -43,16 +46,25 @@ CPlektrixApp::CPlektrixApp() : m_prompts(std::make_unique<CDialogPrompts>()) {
   m_frame = std::make_unique<CMainFrame>(m_doc, *this);
   m_frame->queryClose = [this] { return SaveModified(); };
   m_frame->openFile = [this](const QString& path) { OpenDocumentFile(path); };
+  m_playback = std::make_unique<CPlaybackController>(*this);
+  m_frame->View()->SetPlayback(m_playback.get());
+  // MidiDev counts the system's MIDI ports (0 is the built-in synthesizer).
+  SetMidiOutputCountProvider([] { return static_cast<int>(MidiPortNames().size()); });
   LoadRecentFiles();
   UpdateTitle();
 }
 
 CPlektrixApp::~CPlektrixApp() {
-  // The view observes the document; it goes first.
+  // Playback ends before the view it follows goes; the view observes the
+  // document, so it goes first.
+  m_playback->StopPlaybackAndWait();
+  m_frame->View()->SetPlayback(nullptr);
   m_frame.reset();
+  m_playback.reset();
+  SetMidiOutputCountProvider(nullptr);
 }
 
-CPlektrixView* CPlektrixApp::View() const { return m_frame->View(); }
+CPlektrixView* CPlektrixApp::View() const { return m_frame ? m_frame->View() : nullptr; }
 
 void CPlektrixApp::SetPrompts(std::unique_ptr<IUserPrompts> prompts) {
   if (prompts) m_prompts = std::move(prompts);
@@ -126,6 +138,7 @@ bool CPlektrixApp::OpenDocumentFile(const QString& path) {
   if (!SaveModified()) return false;
   const QByteArray bytes = QFile::encodeName(path);
   std::string error;
+  m_playback->StopPlaybackAndWait();
   if (!m_doc.OnOpenDocument(bytes.toStdString(), error)) {
     m_prompts->ShowStop(m_frame.get(), ErrorText(error, path, bytes));
     // The framework forgets a recent file that no longer opens.
@@ -170,6 +183,7 @@ void CPlektrixApp::SaveRecentFiles() const {
 
 void CPlektrixApp::FileNew() {
   if (!SaveModified()) return;
+  m_playback->StopPlaybackAndWait();
   m_doc.OnNewDocument();
   SetPathName(QString());
 }

@@ -104,6 +104,8 @@ constexpr int kPlayFromCursor = 32877;
 constexpr int kPlaySelection = 32878;
 constexpr int kStop = 32876;
 constexpr int kMidiPreferences = 32872;
+constexpr int kExportMidi = 32930;
+constexpr int kExportAudio = 32931;
 
 // Help
 constexpr int kAppAbout = 57664;

@@ -5,6 +5,7 @@
 
 #include "model/Preferences.h"
 #include "view/CommandIds.h"
+#include "view/PlaybackCommands.h"
 #include "view/PlektrixView.h"
 #include "view/ShellCommands.h"
 
@@ -41,6 +42,17 @@ Run ViewRun(void (CPlektrixView::*handler)()) {
 }
 Run ShellRun(void (IShellCommands::*handler)()) {
   return [handler](const Ctx& c) { (ShellOf(c)->*handler)(); };
+}
+
+Run PlaybackRun(void (IPlaybackCommands::*handler)()) {
+  return [handler](const Ctx& c) {
+    if (IPlaybackCommands* p = c.view->Playback()) (p->*handler)();
+  };
+}
+Run PlayRun(PlayCommand command) {
+  return [command](const Ctx& c) {
+    if (IPlaybackCommands* p = c.view->Playback()) p->Play(command);
+  };
 }
 
 Rule BarVisible(int id) {
@@ -265,16 +277,22 @@ std::vector<CommandSpec> BuildTable() {
 
   // MIDI
   add(kPlaySong, "Play song\tF5", {"F5"}, "Play the song", "Play song",
-      [](const Ctx& c) { return MidiIdle(c) && c.view->PositionCount() > 1; }, nullptr, nullptr);
+      [](const Ctx& c) { return MidiIdle(c) && c.view->PositionCount() > 1; }, nullptr, PlayRun(PlayCommand::Song));
   add(kPlayFromCursor, "Play from cursor\tF6", {"F6"}, "Play the song from the cursor", "Play from cursor",
       [](const Ctx& c) { return MidiIdle(c) && c.view->PositionCount() > 1 && Pos(c) != End(c); }, nullptr,
-      nullptr);
+      PlayRun(PlayCommand::FromCursor));
   add(kPlaySelection, "Play selection\tF7", {"F7"}, "Play the selection only", "Play selection",
-      [](const Ctx& c) { return MidiIdle(c) && c.view->m_selection.HasSelection(); }, nullptr, nullptr);
+      [](const Ctx& c) { return MidiIdle(c) && c.view->m_selection.HasSelection(); }, nullptr,
+      PlayRun(PlayCommand::Selection));
   add(kStop, "Stop\tF8", {"F8"}, "Stop playing the song", "Stop",
-      [](const Ctx& c) { return c.view && c.view->m_midiAvailable && c.view->m_playing; }, nullptr, nullptr);
+      [](const Ctx& c) { return c.view && c.view->m_midiAvailable && c.view->m_playing; }, nullptr,
+      PlaybackRun(&IPlaybackCommands::Stop));
   add(kMidiPreferences, "Preferences...\tAlt+M", {"Alt+M"}, "Change the MIDI preferences", "MIDI Preferences",
-      MidiIdle, nullptr, nullptr);
+      MidiIdle, nullptr, PlaybackRun(&IPlaybackCommands::MidiPreferences));
+  add(kExportMidi, "Export MIDI...", {}, "Write the song as a standard MIDI file", "Export MIDI", MidiIdle, nullptr,
+      PlaybackRun(&IPlaybackCommands::ExportMidi));
+  add(kExportAudio, "Export audio...", {}, "Write the song as heard into a WAV audio file", "Export audio",
+      MidiIdle, nullptr, PlaybackRun(&IPlaybackCommands::ExportAudio));
 
   // Help
   add(kAppAbout, "&About Plektrix...", {}, "Display program information and version number", "About", HasShell,

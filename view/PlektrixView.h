@@ -17,6 +17,7 @@
 #include "view/TabSelection.h"
 #include "view/ViewFonts.h"
 
+class IPlaybackCommands;
 class IShellCommands;
 
 class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
@@ -29,6 +30,10 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   CPlektrixDoc& GetDocument() const { return m_doc; }
   void SetShell(IShellCommands* shell) { m_shell = shell; }
   IShellCommands* Shell() const { return m_shell; }
+  // Playback, when the application provides it; the built-in synthesizer is
+  // always one output, so its presence means MIDI is available.
+  void SetPlayback(IPlaybackCommands* playback);
+  IPlaybackCommands* Playback() const { return m_playback; }
   // What the command table needs to run a command on this view.
   CommandContext Context() { return CommandContext{this, m_shell}; }
 
@@ -75,7 +80,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // "String 1,  Stave 1,  Position 0/0,  Page 1/1"
   QString StatusText() const;
 
-  // Playback state; no playback engine exists yet. While playing, input is
+  // Playback state (the engine lives in midi/). While playing, input is
   // ignored and the pointer is the hourglass.
   void SetPlaying(bool playing);
   bool IsPlaying() const { return m_playing; }
@@ -142,6 +147,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
 
   CPlektrixDoc& m_doc;
   IShellCommands* m_shell = nullptr;
+  IPlaybackCommands* m_playback = nullptr;
   CViewFonts m_fonts;
   double m_scale = 1.0;
   // Set while the cursor stands off column 0; arriving on the end position

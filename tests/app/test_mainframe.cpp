@@ -53,7 +53,8 @@ struct ExpectedMenu {
 const std::vector<ExpectedMenu>& ExpectedMainMenu() {
   static const std::vector<ExpectedMenu> menus = {
       {"&File",
-       {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Save Preferences", "-",
+       {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Export MIDI...", "Export audio...",
+        "-", "Save Preferences", "-",
         "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}},
       {"&Edit",
        {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-", "Remove note/effect\tDelete",

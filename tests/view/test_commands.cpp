@@ -59,7 +59,7 @@ const std::vector<int>& AllIds() {
       kPreBendRelease, kVibrato, kWideVibrato, kTremoloPicking, kTremoloBar, kSlide, kLegatoSlide, kPickSlide,
       kMuffledNote, kDash, kDashEnd, kGhostNote, kDurationWhole, kDurationHalf, kDurationQuarter, kDurationEighth,
       kDurationSixteenth, kPlaySong, kPlayFromCursor, kPlaySelection, kStop, kMidiPreferences, kAppAbout,
-      kKeyboardReference};
+      kKeyboardReference, kExportMidi, kExportAudio};
   return ids;
 }
 
