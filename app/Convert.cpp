@@ -5,6 +5,8 @@
 #include <iterator>
 #include <ostream>
 
+#include "app/PlaybackController.h"
+#include "midi/SongExport.h"
 #include "model/DocumentDump.h"
 #include "model/DocumentFile.h"
 #include "model/PlektrixDoc.h"
@@ -33,6 +35,15 @@ bool WriteJson(CPlektrixDoc& doc, const std::string& path, std::string& error) {
   return WriteFileAtomically(path, json.data(), json.size(), error);
 }
 
+bool WriteMidi(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  return ExportMidiFile(doc, path, error);
+}
+
+// Rendered offline through the built-in synthesizer: no audio device needed.
+bool WriteWav(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  return ExportAudioFile(doc, path, CPlaybackController::StoredSoundfont().toStdString(), error);
+}
+
 bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::string& error) {
   return doc.OnOpenDocument(path, error);
 }
@@ -42,6 +53,8 @@ bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::string& error) {
 const ConversionWriter kWriters[] = {
     {".plkt", WriteSong},
     {".json", WriteJson},
+    {".mid", WriteMidi},
+    {".wav", WriteWav},
 };
 
 // Inputs whose extension is not listed are read as song files.

@@ -14,7 +14,9 @@ constexpr const char* kConvertUsage =
     "  Converts the song file IN (a new document when IN is absent) to OUT.\n"
     "  The extension of OUT chooses what is written:\n"
     "    .plkt  a song file\n"
-    "    .json  a JSON dump of the whole document\n";
+    "    .json  a JSON dump of the whole document\n"
+    "    .mid   a standard MIDI file of the song as Play song plays it\n"
+    "    .wav   the song as heard, rendered by the built-in synthesizer\n";
 
 // Writes the document to path; false with a message in error.
 using ConversionWriteFn = bool (*)(CPlektrixDoc& doc, const std::string& path, std::string& error);
