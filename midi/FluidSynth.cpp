@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -110,8 +111,10 @@ struct Synth {
     api->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     api->fluid_settings_setnum(settings, "synth.sample-rate", kRenderSampleRate);
     if (offline) {
-      // Rendering runs in the caller's thread only.
-      api->fluid_settings_setint(settings, "synth.cpu-cores", 1);
+      // Rendering a song is the only work at hand: the voices are shared out
+      // over a few cores (the synthesizer's own threads, joined per block).
+      const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+      api->fluid_settings_setint(settings, "synth.cpu-cores", cores);
     }
     synth = api->new_fluid_synth(settings);
     if (!synth) {

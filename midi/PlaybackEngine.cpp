@@ -3,6 +3,12 @@
 #include <bitset>
 #include <vector>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#endif
+
 #include "midi/MidiOutput.h"
 
 void CPlaybackEngine::Start(CEventList list, int device, Callbacks callbacks) {
@@ -37,6 +43,16 @@ bool CPlaybackEngine::WaitUntil(std::chrono::steady_clock::time_point deadline) 
 }
 
 void CPlaybackEngine::Run(const CEventList& list, int device, const Callbacks& callbacks) {
+#ifdef __linux__
+  // Timer wake-ups of this thread are not batched with others, and where
+  // the system allows it (an audio group's real-time limit) the thread runs
+  // at a modest real-time priority, as sequencers do, so that a busy machine
+  // does not make the music stumble. Without that right it runs as it is.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  sched_param param{};
+  param.sched_priority = 10;
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+#endif
   std::string error;
   if (!m_connection.Acquire(device, error)) {
     m_running = false;
