@@ -60,6 +60,7 @@ CMidiPrefsDlg::CMidiPrefsDlg(const QStringList& devices, QWidget* parent) : QDia
   auto* soundfontRow = new QHBoxLayout;
   m_soundfontEdit = new QLineEdit;
   m_soundfontEdit->setPlaceholderText(QStringLiteral("General MIDI soundfont of the system"));
+  m_soundfontEdit->setMinimumWidth(260);
   auto* browse = new QPushButton(QStringLiteral("Browse..."));
   soundfontRow->addWidget(m_soundfontEdit, 1);
   soundfontRow->addWidget(browse);
