@@ -50,31 +50,38 @@ class Builder {
 
  private:
   std::int64_t Now() const { return static_cast<std::int64_t>(std::llround(m_clockNs)); }
-  void Emit(PlaybackEvent::Kind kind, std::uint32_t message, int value, int position) {
+  void Emit(PlaybackEvent::Kind kind, std::uint32_t message, int value, int position, int string = 0) {
     PlaybackEvent e;
     e.timeNs = Now();
     e.kind = kind;
     e.message = message;
     e.value = value;
     e.position = position;
+    e.string = string;
     m_list.events.push_back(e);
   }
-  void Send(std::uint32_t message, int position) { Emit(PlaybackEvent::kMessage, message, 0, position); }
+  void Send(std::uint32_t message, int position, int string = 0) {
+    Emit(PlaybackEvent::kMessage, message, 0, position, string);
+  }
+  void NoteOff(int key, int position) {
+    Send(midi::NoteOff(key), position, m_string[static_cast<std::size_t>(key)]);
+  }
   // Controller 123, preceded by a note-off for every key it silences so that
   // a port or a file reader that ignores the controller ends them too.
   void AllNotesOff(int position) {
     for (int key = 0; key < 128; ++key)
-      if (m_state.sounding.test(static_cast<std::size_t>(key))) Send(midi::NoteOff(key), position);
+      if (m_state.sounding.test(static_cast<std::size_t>(key))) NoteOff(key, position);
     m_state.sounding.reset();
     Send(midi::Controller(midi::kCcAllNotesOff, 0), position);
   }
-  void Strike(int key, int position) {
+  void Strike(int key, int position, int string) {
     if (key < 0 || key > 127) return;
     // A key struck again while it sounds ends first, so every note-on has
     // its own note-off.
-    if (m_state.sounding.test(static_cast<std::size_t>(key))) Send(midi::NoteOff(key), position);
-    Send(midi::NoteOn(key, m_doc.m_midiVolume), position);
+    if (m_state.sounding.test(static_cast<std::size_t>(key))) NoteOff(key, position);
+    Send(midi::NoteOn(key, m_doc.m_midiVolume), position, string);
     m_state.sounding.set(static_cast<std::size_t>(key));
+    m_string[static_cast<std::size_t>(key)] = string;
   }
   void SetTempo(int tempo, int position) {
     if (tempo != m_lastTempoEmitted) {
@@ -92,6 +99,8 @@ class Builder {
   long double m_clockNs = 0;
   int m_lastTempoEmitted = -1;
   std::vector<LoopMark> m_marks;
+  // The string each sounding key was struck on.
+  std::array<int, 128> m_string{};
 };
 
 bool Builder::LoopBack(int target, int position) {
@@ -181,7 +190,9 @@ CEventList Builder::Build() {
         if (n->m_fret >= 0 && !n->m_ghost) {
           if (!started && !ring) AllNotesOff(p);
           started = true;
-          Strike(pitch[static_cast<std::size_t>(i - 1)] + n->m_fret, p);
+          Strike(pitch[static_cast<std::size_t>(i - 1)] + n->m_fret, p, i);
+        } else if (n->m_fret == kFretMuffled) {
+          Emit(PlaybackEvent::kMuffled, 0, pitch[static_cast<std::size_t>(i - 1)], p, i);
         }
         if (n->m_fret >= -1) sounded = true;
       }
@@ -225,7 +236,7 @@ CEventList Builder::Build() {
   if (!m_list.Loops()) {
     // The last notes end with the song.
     for (int key = 0; key < 128; ++key)
-      if (m_state.sounding.test(static_cast<std::size_t>(key))) Send(midi::NoteOff(key), -1);
+      if (m_state.sounding.test(static_cast<std::size_t>(key))) NoteOff(key, -1);
   }
   return m_list;
 }
@@ -268,6 +279,26 @@ void AppendResetMessages(std::vector<std::uint32_t>& out) {
   out.push_back(midi::Controller(midi::kCcPan, 0));
   out.push_back(midi::Controller(midi::kCcReverb, 0));
   out.push_back(midi::Controller(midi::kCcChorus, 0));
+}
+
+void AppendClosingMessages(std::bitset<16> usedChannels, std::vector<std::uint32_t>& out) {
+  AppendResetMessages(out);
+  for (int channel = 1; channel < 16; ++channel) {
+    if (!usedChannels.test(static_cast<std::size_t>(channel))) continue;
+    const int cc = 0xB0 | channel;
+    out.push_back(midi::Pack(cc, midi::kCcPan, 0));
+    out.push_back(midi::Pack(cc, midi::kCcReverb, 0));
+    out.push_back(midi::Pack(cc, midi::kCcChorus, 0));
+    out.push_back(midi::Pack(cc, 1, 0));
+    out.push_back(midi::Pack(0xE0 | channel, 0, 64));
+  }
+}
+
+std::bitset<16> UsedChannels(const CEventList& list) {
+  std::bitset<16> used;
+  for (const PlaybackEvent& e : list.events)
+    if (e.kind == PlaybackEvent::kMessage) used.set(static_cast<std::size_t>(midi::Status(e.message) & 0x0F));
+  return used;
 }
 
 CEventList BuildEventList(const CPlektrixDoc& doc, const PlaybackStart& start) { return Builder(doc, start).Build(); }

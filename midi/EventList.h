@@ -11,6 +11,7 @@
 // later. Later stages (practice speed, count-in, played effects) transform
 // or extend the list; times are absolute and exact.
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,7 @@ struct PlaybackEvent {
     kCursorTo,    // put the cursor on position `value`, same string, and refresh
     kCursorNext,  // the "Next position" movement
     kTempo,       // the tempo in force from here, `value` beats per minute (not sent)
+    kMuffled,     // a muffled note on `string` (open key in `value`); silent, not sent
   };
   std::int64_t timeNs = 0;
   Kind kind = kMessage;
@@ -33,10 +35,12 @@ struct PlaybackEvent {
   int value = 0;
   // The song position whose playing produced the event (-1: none).
   int position = -1;
+  // The string (1..7) of a note's messages, 0 for the others.
+  int string = 0;
 
   bool operator==(const PlaybackEvent& o) const {
     return timeNs == o.timeNs && kind == o.kind && message == o.message && value == o.value &&
-           position == o.position;
+           position == o.position && string == o.string;
   }
 };
 
@@ -86,3 +90,9 @@ CEventList BuildEventList(const CPlektrixDoc& doc, const PlaybackStart& start);
 // The opening and closing messages of every playback and preview.
 void AppendSetupMessages(const CPlektrixDoc& doc, std::vector<std::uint32_t>& out);
 void AppendResetMessages(std::vector<std::uint32_t>& out);
+// The end of every playback: the reset messages, then, for each channel
+// beyond the first that was used (played effects, count-in), the same three
+// controllers, modulation off and the pitch wheel centred.
+void AppendClosingMessages(std::bitset<16> usedChannels, std::vector<std::uint32_t>& out);
+// The channels the messages of a list use.
+std::bitset<16> UsedChannels(const CEventList& list);

@@ -1,5 +1,6 @@
 #include "midi/PlaybackEngine.h"
 
+#include <array>
 #include <bitset>
 #include <vector>
 
@@ -59,7 +60,9 @@ void CPlaybackEngine::Run(const CEventList& list, int device, const Callbacks& c
     if (callbacks.done) callbacks.done(false, error);
     return;
   }
-  std::bitset<128> sounding;
+  // Keys sounding per channel, and the channels that were used at all.
+  std::array<std::bitset<128>, 16> sounding;
+  std::bitset<16> used;
   const auto start = std::chrono::steady_clock::now();
   std::int64_t offsetNs = 0;  // added to the times of the events of later loop passes
   std::size_t i = 0;
@@ -73,30 +76,37 @@ void CPlaybackEngine::Run(const CEventList& list, int device, const Callbacks& c
     const PlaybackEvent& e = list.events[i++];
     if (!WaitUntil(start + std::chrono::nanoseconds(e.timeNs + offsetNs))) break;
     switch (e.kind) {
-      case PlaybackEvent::kMessage:
+      case PlaybackEvent::kMessage: {
+        const auto channel = static_cast<std::size_t>(midi::Status(e.message) & 0x0F);
+        const auto key = static_cast<std::size_t>(midi::Data1(e.message));
+        used.set(channel);
         if (midi::IsNoteOn(e.message))
-          sounding.set(static_cast<std::size_t>(midi::Data1(e.message)));
+          sounding[channel].set(key);
         else if (midi::IsNoteOff(e.message))
-          sounding.reset(static_cast<std::size_t>(midi::Data1(e.message)));
-        else if (midi::Status(e.message) == 0xB0 && midi::Data1(e.message) == midi::kCcAllNotesOff)
-          sounding.reset();
+          sounding[channel].reset(key);
+        else if ((midi::Status(e.message) & 0xF0) == 0xB0 && key == midi::kCcAllNotesOff)
+          sounding[channel].reset();
         m_connection.Send(e.message);
         break;
+      }
       case PlaybackEvent::kCursorTo:
       case PlaybackEvent::kCursorNext:
         if (callbacks.cursor) callbacks.cursor(e);
         break;
       case PlaybackEvent::kTempo:
+      case PlaybackEvent::kMuffled:
         break;
     }
   }
   // A song that ends normally lets its last position sound out first.
   if (i == n && !list.Loops()) WaitUntil(start + std::chrono::nanoseconds(list.endNs));
-  for (int key = 0; key < 128; ++key)
-    if (sounding.test(static_cast<std::size_t>(key))) m_connection.Send(midi::NoteOff(key));
-  std::vector<std::uint32_t> reset;
-  AppendResetMessages(reset);
-  for (std::uint32_t m : reset) m_connection.Send(m);
+  for (int channel = 0; channel < 16; ++channel)
+    for (int key = 0; key < 128; ++key)
+      if (sounding[static_cast<std::size_t>(channel)].test(static_cast<std::size_t>(key)))
+        m_connection.Send(midi::Pack(0x80 | channel, key, 0));
+  std::vector<std::uint32_t> closing;
+  AppendClosingMessages(used, closing);
+  for (std::uint32_t m : closing) m_connection.Send(m);
   m_running = false;
   if (callbacks.done) callbacks.done(true, std::string());
 }

@@ -83,7 +83,7 @@ std::string MidiFileBytes(const CEventList& list) {
     }
   }
   std::vector<std::uint32_t> reset;
-  AppendResetMessages(reset);
+  AppendClosingMessages(UsedChannels(list), reset);
   const std::int64_t endTick = clock.TickAt(list.endNs);
   for (std::uint32_t m : reset) message(endTick, m);
   delta(endTick);
