@@ -64,6 +64,10 @@ const std::vector<Menu>& MainMenu() {
   static const std::vector<Menu> menus = [] {
     std::vector<Item> midi = PlayItems(false);
     midi.push_back(Sep());
+    midi.push_back(Sub("Speed", {C(cmd::kSpeedFaster), C(cmd::kSpeedSlower), C(cmd::kSpeedNormal)}));
+    midi.push_back(C(cmd::kCountIn));
+    midi.push_back(C(cmd::kPlayEffects));
+    midi.push_back(Sep());
     midi.push_back(C(cmd::kMidiPreferences));
     return std::vector<Menu>{
         {"&File",

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QToolBar>
+#include <algorithm>
 
 #include "app/MainFrame.h"
 #include "app/MidiPrefsDlg.h"
@@ -85,8 +87,10 @@ void CPlaybackController::Play(PlayCommand command) {
     return;
   }
   CEventList list = BuildEventList(Doc(), start);
+  if (!m_practice.IsPlain()) list = ApplyPractice(std::move(list), Doc(), m_practice);
 
   view->SetPlaying(true);
+  if (m_speedBox) m_speedBox->setEnabled(false);
   view->m_playFromCursor = command == PlayCommand::FromCursor;
   view->m_playSelection = command == PlayCommand::Selection;
   view->m_redrawSelection = false;
@@ -139,6 +143,7 @@ void CPlaybackController::BecomeIdle() {
   view->m_playFromCursor = false;
   view->m_playSelection = false;
   if (view->IsPlaying()) view->SetPlaying(false);
+  if (m_speedBox) m_speedBox->setEnabled(true);
   view->UpdateCursorFlags();
   view->m_redrawSelection = true;
 }
@@ -155,6 +160,34 @@ void CPlaybackController::StopPlaybackAndWait() {
   const bool wasPlaying = m_engine.IsRunning() || (View() && View()->IsPlaying());
   m_engine.StopAndWait();
   if (wasPlaying) BecomeIdle();
+}
+
+QSpinBox* CPlaybackController::AddSpeedBox(QToolBar* bar) {
+  auto* box = new QSpinBox(bar);
+  box->setObjectName(QStringLiteral("speed"));
+  box->setRange(kMinSpeedPercent, kMaxSpeedPercent);
+  box->setSingleStep(kSpeedStep);
+  box->setSuffix(QStringLiteral(" %"));
+  box->setValue(m_practice.speedPercent);
+  box->setToolTip(QStringLiteral("Speed"));
+  box->setStatusTip(QStringLiteral("Play slower or faster, the song's tempo unchanged"));
+  box->setFocusPolicy(Qt::ClickFocus);
+  bar->addSeparator();
+  bar->addWidget(box);
+  connect(box, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { SetSpeed(v); });
+  connect(this, &CPlaybackController::speedChanged, box, [box](int v) {
+    const QSignalBlocker block(box);
+    box->setValue(v);
+  });
+  m_speedBox = box;
+  return box;
+}
+
+void CPlaybackController::SetSpeed(int percent) {
+  percent = std::clamp(percent / kSpeedStep * kSpeedStep, kMinSpeedPercent, kMaxSpeedPercent);
+  if (percent == m_practice.speedPercent) return;
+  m_practice.speedPercent = percent;
+  emit speedChanged(percent);
 }
 
 void CPlaybackController::PreviewEnteredNote() {
@@ -230,7 +263,7 @@ void CPlaybackController::ExportMidi() {
   const QString path = AskExportPath(QStringLiteral(".mid"), QStringLiteral("MIDI files (*.mid *.midi)"));
   if (path.isEmpty()) return;
   std::string error;
-  if (!ExportMidiFile(Doc(), QFile::encodeName(path).toStdString(), error))
+  if (!ExportMidiFile(Doc(), QFile::encodeName(path).toStdString(), error, m_practice.playEffects))
     m_app.ShowError(cp1252::ToUtf8(error).c_str());
 }
 
@@ -240,7 +273,8 @@ void CPlaybackController::ExportAudio() {
   std::string error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok =
-      ExportAudioFile(Doc(), QFile::encodeName(path).toStdString(), StoredSoundfont().toStdString(), error);
+      ExportAudioFile(Doc(), QFile::encodeName(path).toStdString(), StoredSoundfont().toStdString(), error,
+                      m_practice.playEffects);
   QApplication::restoreOverrideCursor();
   if (!ok) m_app.ShowError(cp1252::ToUtf8(error).c_str());
 }

@@ -7,6 +7,8 @@
 // Cursor requests of a playback that was stopped or replaced are dropped:
 // each playback has its own generation number.
 #include <QObject>
+#include <QPointer>
+#include <QSpinBox>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -16,9 +18,11 @@
 #include "midi/MidiConnection.h"
 #include "midi/NotePreview.h"
 #include "midi/PlaybackEngine.h"
+#include "midi/Practice.h"
 #include "view/PlaybackCommands.h"
 
 class CMidiPrefsDlg;
+class QToolBar;
 class CPlektrixApp;
 class CPlektrixDoc;
 class CPlektrixView;
@@ -38,6 +42,12 @@ class CPlaybackController : public QObject, public IPlaybackCommands {
   void MidiPreferences() override;
   void ExportMidi() override;
   void ExportAudio() override;
+  int Speed() const override { return m_practice.speedPercent; }
+  void SetSpeed(int percent) override;
+  bool CountIn() const override { return m_practice.countIn; }
+  void SetCountIn(bool on) override { m_practice.countIn = on; }
+  bool PlayEffects() const override { return m_practice.playEffects; }
+  void SetPlayEffects(bool on) override { m_practice.playEffects = on; }
 
   // Replaces the outputs (tests play to a recorder); null restores the
   // system's.
@@ -52,6 +62,14 @@ class CPlaybackController : public QObject, public IPlaybackCommands {
   static void StoreSoundfont(const QString& path);
 
   bool IsRunning() const { return m_engine.IsRunning(); }
+  // The speed spin box for a toolbar; it follows the speed both ways and is
+  // disabled while a playback runs.
+  QSpinBox* AddSpeedBox(QToolBar* bar);
+
+ signals:
+  void speedChanged(int percent);
+
+ public:
   CNotePreview& Preview() { return m_preview; }
 
  private:
@@ -69,4 +87,6 @@ class CPlaybackController : public QObject, public IPlaybackCommands {
   CNotePreview m_preview{m_connection};
   std::atomic<int> m_generation{0};
   bool m_customFactory = false;
+  PracticeOptions m_practice;
+  QPointer<QSpinBox> m_speedBox;
 };

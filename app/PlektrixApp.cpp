@@ -14,6 +14,7 @@
 #include "midi/MidiPorts.h"
 #include "model/Cp1252.h"
 #include "model/Preferences.h"
+#include "view/CommandIds.h"
 #include "view/PlektrixView.h"
 
 namespace {
@@ -48,6 +49,7 @@ CPlektrixApp::CPlektrixApp() : m_prompts(std::make_unique<CDialogPrompts>()) {
   m_frame->openFile = [this](const QString& path) { OpenDocumentFile(path); };
   m_playback = std::make_unique<CPlaybackController>(*this);
   m_frame->View()->SetPlayback(m_playback.get());
+  m_playback->AddSpeedBox(m_frame->BarFor(cmd::kViewMidiToolbar));
   // MidiDev counts the system's MIDI ports (0 is the built-in synthesizer).
   SetMidiOutputCountProvider([] { return static_cast<int>(MidiPortNames().size()); });
   LoadRecentFiles();

@@ -119,22 +119,26 @@ std::string WavFileBytes(const std::vector<std::int16_t>& samples) {
   return file;
 }
 
-CEventList ExportEventList(const CPlektrixDoc& doc) {
+CEventList ExportEventList(const CPlektrixDoc& doc, bool playEffects) {
   PlaybackStart start;
   start.mode = PlayMode::Song;
   start.allowLoop = false;
-  return BuildEventList(doc, start);
+  CEventList list = BuildEventList(doc, start);
+  if (!playEffects) return list;
+  PracticeOptions effects;
+  effects.playEffects = true;
+  return ApplyPractice(std::move(list), doc, effects);
 }
 
-bool ExportMidiFile(const CPlektrixDoc& doc, const std::string& path, std::string& error) {
-  const std::string bytes = MidiFileBytes(ExportEventList(doc));
+bool ExportMidiFile(const CPlektrixDoc& doc, const std::string& path, std::string& error, bool playEffects) {
+  const std::string bytes = MidiFileBytes(ExportEventList(doc, playEffects));
   return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 
 bool ExportAudioFile(const CPlektrixDoc& doc, const std::string& path, const std::string& soundfont,
-                     std::string& error) {
+                     std::string& error, bool playEffects) {
   std::vector<std::int16_t> samples;
-  if (!RenderEventList(ExportEventList(doc), soundfont, samples, error)) return false;
+  if (!RenderEventList(ExportEventList(doc, playEffects), soundfont, samples, error)) return false;
   const std::string bytes = WavFileBytes(samples);
   return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "midi/EventList.h"
+#include "midi/Practice.h"
 
 class CPlektrixDoc;
 
@@ -20,10 +21,11 @@ std::string MidiFileBytes(const CEventList& list);
 // A RIFF WAV file of 16-bit interleaved stereo samples at 44.1 kHz.
 std::string WavFileBytes(const std::vector<std::int16_t>& samples);
 
-// The event list the exports are made from.
-CEventList ExportEventList(const CPlektrixDoc& doc);
+// The event list the exports are made from; of the practice settings only
+// played effects apply (speed and count-in are for practising along).
+CEventList ExportEventList(const CPlektrixDoc& doc, bool playEffects = false);
 
-bool ExportMidiFile(const CPlektrixDoc& doc, const std::string& path, std::string& error);
+bool ExportMidiFile(const CPlektrixDoc& doc, const std::string& path, std::string& error, bool playEffects = false);
 // soundfont "" means the default one.
 bool ExportAudioFile(const CPlektrixDoc& doc, const std::string& path, const std::string& soundfont,
-                     std::string& error);
+                     std::string& error, bool playEffects = false);

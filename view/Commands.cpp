@@ -55,6 +55,18 @@ Run PlayRun(PlayCommand command) {
   };
 }
 
+// Practice settings: changed while idle, used by the next playback.
+IPlaybackCommands* PlaybackOf(const Ctx& c) { return c.view ? c.view->Playback() : nullptr; }
+Rule PracticeIdle(std::function<bool(const IPlaybackCommands&)> more) {
+  return [more = std::move(more)](const Ctx& c) { return MidiIdle(c) && PlaybackOf(c) && more(*PlaybackOf(c)); };
+}
+Run SetSpeed(int delta) {
+  return [delta](const Ctx& c) {
+    IPlaybackCommands* p = PlaybackOf(c);
+    if (p) p->SetSpeed(delta == 0 ? 100 : p->Speed() + delta);
+  };
+}
+
 Rule BarVisible(int id) {
   return [id](const Ctx& c) { return ShellOf(c) && ShellOf(c)->IsBarVisible(id); };
 }
@@ -293,6 +305,20 @@ std::vector<CommandSpec> BuildTable() {
       PlaybackRun(&IPlaybackCommands::ExportMidi));
   add(kExportAudio, "Export audio...", {}, "Write the song as heard into a WAV audio file", "Export audio",
       MidiIdle, nullptr, PlaybackRun(&IPlaybackCommands::ExportAudio));
+  add(kSpeedFaster, "Faster\tCtrl+Shift+Up", {"Ctrl+Shift+Up"}, "Play 5 % faster, the song's tempo unchanged",
+      "Faster", PracticeIdle([](const IPlaybackCommands& p) { return p.Speed() < 150; }), nullptr, SetSpeed(5));
+  add(kSpeedSlower, "Slower\tCtrl+Shift+Down", {"Ctrl+Shift+Down"}, "Play 5 % slower, the song's tempo unchanged",
+      "Slower", PracticeIdle([](const IPlaybackCommands& p) { return p.Speed() > 50; }), nullptr, SetSpeed(-5));
+  add(kSpeedNormal, "Normal speed", {}, "Play at the song's own tempo", "Normal speed",
+      PracticeIdle([](const IPlaybackCommands& p) { return p.Speed() != 100; }), nullptr, SetSpeed(0));
+  add(kCountIn, "Count-in", {}, "Count one bar in before playing", "Count-in",
+      PracticeIdle([](const IPlaybackCommands&) { return true; }),
+      [](const Ctx& c) { return PlaybackOf(c) && PlaybackOf(c)->CountIn(); },
+      [](const Ctx& c) { PlaybackOf(c)->SetCountIn(!PlaybackOf(c)->CountIn()); });
+  add(kPlayEffects, "Play effects", {}, "Play bends, slides, vibrato and the other effects", "Play effects",
+      PracticeIdle([](const IPlaybackCommands&) { return true; }),
+      [](const Ctx& c) { return PlaybackOf(c) && PlaybackOf(c)->PlayEffects(); },
+      [](const Ctx& c) { PlaybackOf(c)->SetPlayEffects(!PlaybackOf(c)->PlayEffects()); });
 
   // Help
   add(kAppAbout, "&About Plektrix...", {}, "Display program information and version number", "About", HasShell,

@@ -12,6 +12,7 @@
 #include "AppFixture.h"
 #include "app/MidiPrefsDlg.h"
 #include "midi/InstrumentNames.h"
+#include "midi/Practice.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -220,6 +221,46 @@ TEST_F(PlaybackTest, ExportCommandsWriteTheFilesTheUserNames) {
   m_user->fileNames.push_back(File(QStringLiteral("no/such/dir/riff.mid")));
   Trigger(cmd::kExportMidi);
   EXPECT_EQ(m_user->stops.size(), 1);
+}
+
+TEST_F(PlaybackTest, PracticeSettingsAreCommandsAndApplyToTheNextPlayback) {
+  auto* pb = m_app->Playback();
+  auto* box = Frame()->findChild<QSpinBox*>(QStringLiteral("speed"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->value(), 100);
+  Frame()->UpdateCommandStates();
+  EXPECT_FALSE(Frame()->Action(cmd::kSpeedNormal)->isEnabled());
+  Trigger(cmd::kSpeedFaster);
+  EXPECT_EQ(pb->Speed(), 105);
+  EXPECT_EQ(box->value(), 105);
+  box->setValue(50);
+  EXPECT_EQ(pb->Speed(), 50);
+  Frame()->UpdateCommandStates();
+  EXPECT_FALSE(Frame()->Action(cmd::kSpeedSlower)->isEnabled());
+  Trigger(cmd::kSpeedNormal);
+  EXPECT_EQ(box->value(), 100);
+
+  EXPECT_FALSE(Frame()->Action(cmd::kCountIn)->isChecked());
+  Trigger(cmd::kCountIn);
+  Frame()->UpdateCommandStates();
+  EXPECT_TRUE(Frame()->Action(cmd::kCountIn)->isChecked());
+  Doc().m_midiTempo = 400;  // four clicks of 150 ms
+  TypeNotes();
+  Trigger(cmd::kPlaySong);
+  EXPECT_FALSE(box->isEnabled());
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(box->isEnabled());
+  const auto sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), midi::Pack(0x99, kCountInKey, 90)), 3);
+
+  // The exports follow "Play effects" only: the strings' own channels.
+  Trigger(cmd::kPlayEffects);
+  m_user->fileNames.push_back(File(QStringLiteral("fx.mid")));
+  Trigger(cmd::kExportMidi);
+  QFile mid(File(QStringLiteral("fx.mid")));
+  ASSERT_TRUE(mid.open(QIODevice::ReadOnly));
+  const QByteArray bytes = mid.readAll();
+  EXPECT_TRUE(bytes.contains(QByteArray("\xC5\x00", 2)));  // program change on string 6's channel
 }
 
 }  // namespace

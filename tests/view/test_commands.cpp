@@ -59,7 +59,8 @@ const std::vector<int>& AllIds() {
       kPreBendRelease, kVibrato, kWideVibrato, kTremoloPicking, kTremoloBar, kSlide, kLegatoSlide, kPickSlide,
       kMuffledNote, kDash, kDashEnd, kGhostNote, kDurationWhole, kDurationHalf, kDurationQuarter, kDurationEighth,
       kDurationSixteenth, kPlaySong, kPlayFromCursor, kPlaySelection, kStop, kMidiPreferences, kAppAbout,
-      kKeyboardReference, kExportMidi, kExportAudio};
+      kKeyboardReference, kExportMidi, kExportAudio, kSpeedFaster, kSpeedSlower, kSpeedNormal, kCountIn,
+      kPlayEffects};
   return ids;
 }
 
