@@ -198,7 +198,9 @@ bool CFluidSynthOutput::Open(std::string& error) {
     if (m_impl->driver) break;
   }
   if (!m_impl->driver) {
-    error = TakeLastError("No audio output was found for the built-in synthesizer.");
+    const std::string why = TakeLastError(std::string());
+    error = "No audio output could be opened for the built-in synthesizer";
+    error += why.empty() ? "." : " (" + why + ").";
     return false;
   }
   m_impl->synth = std::move(synth);
