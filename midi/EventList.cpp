@@ -17,7 +17,7 @@ constexpr std::int64_t kEmptyPassNs = 50'000'000;
 // Enough passes for the tempo and repeat state to settle into a cycle.
 constexpr int kMaxLoopPasses = 16;
 // A safety net against pathological repeat counts: the list stays bounded.
-constexpr std::size_t kMaxEvents = 20'000'000;
+constexpr std::size_t kMaxEvents = 2'000'000;
 
 // Everything the rest of a playback depends on at the moment a loop goes
 // back to its start; two equal states play the same from there on.
@@ -173,7 +173,8 @@ CEventList Builder::Build() {
     for (int i = 1; i <= numStrings; ++i) {
       const CNote* n = song.NoteAt(p, i);
       if (!n) continue;
-      d = n->m_duration;
+      // A file may hold any number here; none may divide by zero.
+      d = std::max<int>(1, n->m_duration);
       if (n->HasEffectTag(kTempoTag)) m_state.tempo = n->GetTempo();
       if (m_state.tempo <= 0) m_state.tempo = m_doc.m_midiTempo;
       SetTempo(m_state.tempo, p);
@@ -265,6 +266,8 @@ std::array<int, kStringCount> OpenStringPitches(const CStave& song) {
 }
 
 std::int64_t PositionDurationNs(int durationCode, int tempo) {
+  durationCode = std::max(1, durationCode);
+  tempo = std::max(1, tempo);
   return static_cast<std::int64_t>(std::llround(60e9L / (static_cast<long double>(durationCode) * tempo)));
 }
 

@@ -57,6 +57,9 @@ TEST_F(EventListTest, DurationsAreExact) {
                {16, 7, 535'714'286}};
   for (const Case& c : cases) EXPECT_EQ(PositionDurationNs(c.code, c.tempo), c.ns) << c.code << "@" << c.tempo;
 
+  // A duration code read from a damaged file never divides by zero.
+  EXPECT_EQ(PositionDurationNs(0, 100), 600'000'000);
+
   // 1000 eighths at 120 take exactly 62.5 s: no drift from rounding (the
   // end position adds its quarter).
   doc->m_midiTempo = 120;
@@ -172,6 +175,19 @@ TEST_F(EventListTest, GhostNotesTakeTimeSilentlyMuffledAndColumnsTakeNone) {
   int nexts = 0;
   for (const PlaybackEvent& e : list.events) nexts += e.kind == PlaybackEvent::kCursorNext;
   EXPECT_EQ(nexts, Last());
+}
+
+TEST_F(EventListTest, DamagedDurationsAndTemposStillPlay) {
+  Note(4, 1, 0);
+  Song().NoteAt(0, 1)->m_duration = 0;  // as a damaged file may hold on every string
+  for (int s = 2; s <= kStringCount; ++s) Song().NoteAt(0, s)->m_duration = 0;
+  Note(4, 1, 1);
+  Tempo(1, -5);  // falls back like 0
+  EndMark();
+  const auto ons = NoteOnsOf(Build());
+  ASSERT_EQ(ons.size(), 2u);
+  EXPECT_EQ(ons[1].first, 600 * kMs);
+  EXPECT_EQ(Build().endNs, 900 * kMs);
 }
 
 TEST_F(EventListTest, CursorFollowsFromTheStartOfEachMode) {
