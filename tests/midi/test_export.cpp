@@ -6,7 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include <future>
+
 #include "midi/FluidSynth.h"
+#include "midi/PlaybackEngine.h"
+#include "midi/RecorderOutput.h"
 #include "midi/SongExport.h"
 #include "tests/midi/SongFixture.h"
 
@@ -79,11 +83,11 @@ class ExportTest : public SongTest {
  protected:
   // A short song with a tempo change and a repeat, played out.
   void WriteSong() {
-    doc->m_midiTempo = 120;
+    doc->m_midiTempo = 360;  // quick enough to be played in real time too
     Note(4, 1, 0);
     RepeatStart(2);
     const int b = Chord(8, {{2, 1}, {3, 2}});
-    Tempo(b, 90);
+    Tempo(b, 270);
     Note(16, 6, 3);
     RepeatEnd();
     Empty(4);
@@ -112,10 +116,32 @@ TEST_F(ExportTest, MidiFileHoldsThePlaySongStreamAtItsTimes) {
     EXPECT_EQ(r.messages[i].message, expected[i].message) << i;
     EXPECT_NEAR(static_cast<double>(r.messages[i].timeNs), static_cast<double>(expected[i].timeNs), 1000.0) << i;
   }
-  // 120, then 90 from the chord on; after the repeat jump 90 stays.
+  // 360, then 270 from the chord on; after the repeat jump 270 stays.
   ASSERT_EQ(r.tempos.size(), 2u);
-  EXPECT_EQ(r.tempos[0], (std::pair<std::int64_t, int>{0, 500000}));
-  EXPECT_EQ(r.tempos[1].second, 666667);
+  EXPECT_EQ(r.tempos[0], (std::pair<std::int64_t, int>{0, 166667}));
+  EXPECT_EQ(r.tempos[1].second, 222222);
+
+  // What Play song sends to a device, read by the recorder: the same
+  // messages in the same order, at the same times.
+  auto recording = std::make_shared<CRecording>();
+  CMidiConnection connection(
+      [recording](int) -> std::unique_ptr<IMidiOutput> { return std::make_unique<CRecorderOutput>(recording); });
+  CPlaybackEngine engine(connection);
+  std::promise<void> done;
+  CPlaybackEngine::Callbacks cb;
+  cb.done = [&done](bool, const std::string&) { done.set_value(); };
+  PlaybackStart song;
+  engine.Start(BuildEventList(*doc, song), 0, cb);
+  ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  engine.StopAndWait();
+  const auto heard = recording->Messages();
+  ASSERT_EQ(heard.size(), r.messages.size());
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    EXPECT_EQ(heard[i].message, r.messages[i].message) << i;
+    EXPECT_NEAR(static_cast<double>(heard[i].timeNs - heard[0].timeNs), static_cast<double>(r.messages[i].timeNs),
+                20e6)
+        << i;
+  }
 
   // Every note-on has its note-off.
   int open = 0;
