@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "app/PdfExport.h"
+#include "app/PlaybackController.h"
+#include "midi/SongExport.h"
 #include "model/AsciiTab.h"
 #include "model/DocumentDump.h"
 #include "model/DocumentFile.h"
@@ -40,6 +42,15 @@ bool WriteAsciiTab(CPlektrixDoc& doc, const std::string& path, std::string& erro
   return WriteFileAtomically(path, text.data(), text.size(), error);
 }
 
+bool WriteMidi(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  return ExportMidiFile(doc, path, error);
+}
+
+// Rendered offline through the built-in synthesizer: no audio device needed.
+bool WriteWav(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  return ExportAudioFile(doc, path, CPlaybackController::StoredSoundfont().toStdString(), error);
+}
+
 bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::ostream&, std::string& error) {
   return doc.OnOpenDocument(path, error);
 }
@@ -59,6 +70,8 @@ const ConversionWriter kWriters[] = {
     {".json", WriteJson},
     {".pdf", WritePdf},
     {".txt", WriteAsciiTab},
+    {".mid", WriteMidi},
+    {".wav", WriteWav},
 };
 
 // Inputs whose extension is not listed are read as song files.

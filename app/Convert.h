@@ -18,7 +18,9 @@ constexpr const char* kConvertUsage =
     "    .plkt  a song file\n"
     "    .json  a JSON dump of the whole document\n"
     "    .pdf   the printed pages (needs no display)\n"
-    "    .txt   ASCII tablature (UTF-8)\n";
+    "    .txt   ASCII tablature (UTF-8)\n"
+    "    .mid   a standard MIDI file of the song as Play song plays it\n"
+    "    .wav   the song as heard, rendered by the built-in synthesizer\n";
 
 // Writes the document to path; false with a message in error.
 using ConversionWriteFn = bool (*)(CPlektrixDoc& doc, const std::string& path, std::string& error);

@@ -64,13 +64,17 @@ const std::vector<Menu>& MainMenu() {
   static const std::vector<Menu> menus = [] {
     std::vector<Item> midi = PlayItems(false);
     midi.push_back(Sep());
+    midi.push_back(Sub("Speed", {C(cmd::kSpeedFaster), C(cmd::kSpeedSlower), C(cmd::kSpeedNormal)}));
+    midi.push_back(C(cmd::kCountIn));
+    midi.push_back(C(cmd::kPlayEffects));
+    midi.push_back(Sep());
     midi.push_back(C(cmd::kMidiPreferences));
     return std::vector<Menu>{
         {"&File",
          {C(cmd::kFileNew), C(cmd::kFileOpen), C(cmd::kFileSave), C(cmd::kFileSaveAs), Sep(),
-          C(cmd::kFileImportAscii), C(cmd::kFileExportAscii), C(cmd::kExportPdf), Sep(), C(cmd::kSavePreferences),
-          Sep(), C(cmd::kFilePrint), C(cmd::kFilePrintPreview), C(cmd::kFilePrintSetup), Sep(), Recent(), Sep(),
-          C(cmd::kAppExit)}},
+          C(cmd::kFileImportAscii), C(cmd::kFileExportAscii), C(cmd::kExportPdf), C(cmd::kExportMidi),
+          C(cmd::kExportAudio), Sep(), C(cmd::kSavePreferences), Sep(), C(cmd::kFilePrint), C(cmd::kFilePrintPreview),
+          C(cmd::kFilePrintSetup), Sep(), Recent(), Sep(), C(cmd::kAppExit)}},
         {"&Edit",
          {C(cmd::kEditUndo), C(cmd::kEditRedo), Sep(), C(cmd::kEditCut), C(cmd::kEditCopy), C(cmd::kEditPaste), Sep(),
           C(cmd::kRemoveNote), C(cmd::kRemovePosition), C(cmd::kRemovePreviousPosition)}},

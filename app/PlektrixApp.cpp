@@ -14,15 +14,18 @@
 #include "app/Convert.h"
 #include "app/MainFrame.h"
 #include "app/PdfExport.h"
+#include "app/PlaybackController.h"
 #include "app/PreferencesSheet.h"
 #include "app/Recovery.h"
 #include "app/Screenshot.h"
 #include "app/SplashWnd.h"
 #include "app/UserSettings.h"
+#include "midi/MidiPorts.h"
 #include "model/AsciiTab.h"
 #include "model/Cp1252.h"
 #include "model/DocumentFile.h"
 #include "model/Preferences.h"
+#include "view/CommandIds.h"
 #include "view/PlektrixView.h"
 
 namespace {
@@ -72,17 +75,27 @@ CPlektrixApp::CPlektrixApp() : m_prompts(std::make_unique<CDialogPrompts>()) {
   m_frame->queryClose = [this] { return SaveModified(); };
   m_frame->openFile = [this](const QString& path) { OpenOrImport(path); };
   m_recovery = std::make_unique<CRecovery>(m_doc);
+  m_playback = std::make_unique<CPlaybackController>(*this);
+  m_frame->View()->SetPlayback(m_playback.get());
+  m_playback->AddSpeedBox(m_frame->BarFor(cmd::kViewMidiToolbar));
+  // MidiDev counts the system's MIDI ports (0 is the built-in synthesizer).
+  SetMidiOutputCountProvider([] { return static_cast<int>(MidiPortNames().size()); });
   LoadRecentFiles();
   UpdateTitle();
 }
 
 CPlektrixApp::~CPlektrixApp() {
-  // The view observes the document; it goes first.
+  // Playback ends before the view it follows goes; the view observes the
+  // document, so it goes first.
+  m_playback->StopPlaybackAndWait();
+  m_frame->View()->SetPlayback(nullptr);
   m_frame.reset();
   m_recovery.reset();
+  m_playback.reset();
+  SetMidiOutputCountProvider(nullptr);
 }
 
-CPlektrixView* CPlektrixApp::View() const { return m_frame->View(); }
+CPlektrixView* CPlektrixApp::View() const { return m_frame ? m_frame->View() : nullptr; }
 
 void CPlektrixApp::SetPrompts(std::unique_ptr<IUserPrompts> prompts) {
   if (prompts) m_prompts = std::move(prompts);
@@ -167,6 +180,8 @@ bool CPlektrixApp::ImportAsciiFile(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   std::vector<asciitab::Warning> warnings;
   std::string error;
+  // Importing replaces the song the worker may be playing.
+  m_playback->StopPlaybackAndWait();
   if (!asciitab::ImportFile(m_doc, bytes.toStdString(), warnings, error)) {
     m_prompts->ShowStop(m_frame.get(), ErrorText(error, path, bytes));
     return false;
@@ -219,6 +234,7 @@ bool CPlektrixApp::OpenDocumentFile(const QString& path) {
   if (!SaveModified()) return false;
   const QByteArray bytes = QFile::encodeName(path);
   std::string error;
+  m_playback->StopPlaybackAndWait();
   if (!m_doc.OnOpenDocument(bytes.toStdString(), error)) {
     m_prompts->ShowStop(m_frame.get(), ErrorText(error, path, bytes));
     // The framework forgets a recent file that no longer opens.
@@ -271,6 +287,7 @@ void CPlektrixApp::SaveRecentFiles() const {
 
 void CPlektrixApp::FileNew() {
   if (!SaveModified()) return;
+  m_playback->StopPlaybackAndWait();
   m_doc.OnNewDocument();
   SetPathName(QString());
 }

@@ -12,6 +12,7 @@
 #include "view/ShellCommands.h"
 
 class CMainFrame;
+class CPlaybackController;
 class CRecovery;
 class CPlektrixView;
 
@@ -35,6 +36,8 @@ class CPlektrixApp : public QObject, public IShellCommands {
   CPlektrixDoc& Doc() { return m_doc; }
   CMainFrame* Frame() const { return m_frame.get(); }
   CPlektrixView* View() const;
+  CPlaybackController* Playback() const { return m_playback.get(); }
+  IUserPrompts& Prompts() { return *m_prompts; }
 
   // Replaces the message boxes and file dialogs (tests answer for the user).
   void SetPrompts(std::unique_ptr<IUserPrompts> prompts);
@@ -93,6 +96,7 @@ class CPlektrixApp : public QObject, public IShellCommands {
 
   CPlektrixDoc m_doc;
   std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<CPlaybackController> m_playback;
   std::unique_ptr<IUserPrompts> m_prompts;
   QString m_pathName;
   QStringList m_recent;

@@ -114,9 +114,12 @@ void ApplySetting(int k, std::string_view value, CPlektrixDoc& doc, Tuning& tuni
     case 13: SetIfInRange(doc.m_midiInstrument, value, 0, 127); break;
     case 14: SetIfInRange(doc.m_midiTempo, value, 2, 400); break;
     case 15: {
-      // 0 is the system's mapper, n the output device n - 1.
+      // 0 is the system's mapper, n the output device n - 1. The devices
+      // are only counted when a value needs it: counting opens the system's
+      // MIDI sequencer.
       const auto& provider = MidiOutputCountProvider();
-      SetIfInRange(doc.m_midiDevice, value, 0, provider ? provider() : 0);
+      const int n = ToInt(value);
+      SetIfInRange(doc.m_midiDevice, value, 0, n > 0 && provider ? provider() : 0);
       break;
     }
     case 16: SetFlag(doc.m_midiRingNotes, value); break;

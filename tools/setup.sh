@@ -12,9 +12,12 @@ build=${PLEKTRIX_BUILD_DIR:-$here/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # fonts-liberation gives "Arial" and "Arial Narrow" metric-compatible faces;
-# libx11-dev lets the status bar show the lock keys.
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
-          fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev)
+# libx11-dev lets the status bar show the lock keys; FluidSynth with the
+# General MIDI soundfont is the built-in synthesizer, RtMidi reaches the
+# system's MIDI ports.
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+          fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev
+          libfluidsynth-dev fluid-soundfont-gm librtmidi-dev)
 if [ "$mode" = test ]; then
   # poppler-utils: the PDF export tests read the pages and words back.
   packages+=(clang libclang-rt-14-dev poppler-utils)
@@ -56,6 +59,12 @@ case "$mode" in
     configure_and_build "$build-sanitize" -DPLEKTRIX_WERROR=ON -DPLEKTRIX_SANITIZE=ON -DPLEKTRIX_BENCH=OFF
     (cd "$build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j "$jobs") | tee -a "$summary"
+    # The playback tests under ThreadSanitizer; only their target is built.
+    cmake -S "$here" -B "$build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLEKTRIX_WERROR=ON \
+      -DPLEKTRIX_GUI=OFF -DPLEKTRIX_TSAN=ON -DPLEKTRIX_BENCH=OFF >/dev/null
+    cmake --build "$build-tsan" -j "$jobs" --target test_midi
+    (cd "$build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest -L playback --output-on-failure -j "$jobs") \
+      | tee -a "$summary"
     # The file reader under the fuzzer, for a bounded time.
     if ! PLEKTRIX_FUZZ_BUILD_DIR="$build-fuzz" "$here/tests/fuzz/run.sh" >"$build/fuzz.log" 2>&1; then
       tail -n 60 "$build/fuzz.log"
@@ -63,10 +72,11 @@ case "$mode" in
     fi
     tail -n 1 "$build/fuzz.log"
     # The benchmarks must at least run once.
-    for b in "$build/bench/bench_model" "$build/bench/bench_view"; do
+    for b in "$build/bench/bench_model" "$build/bench/bench_view" "$build/bench/bench_midi"; do
       if [ -x "$b" ]; then "$b" --benchmark_min_time=0.01 >/dev/null; fi
     done
-    # Both suite runs together, as one closing line.
+    # Every suite run together (the playback tests a third time), as one
+    # closing line.
     total=$(grep -Eo 'tests failed out of [0-9]+' "$summary" | awk '{s += $5} END {print s + 0}')
     skipped=$(grep -Ec '\(Skipped\)$' "$summary" || true)
     echo "All test stages passed (fuzzing and benchmarks included)."

@@ -113,6 +113,13 @@ constexpr int kPlayFromCursor = 32877;
 constexpr int kPlaySelection = 32878;
 constexpr int kStop = 32876;
 constexpr int kMidiPreferences = 32872;
+constexpr int kExportMidi = 32930;
+constexpr int kExportAudio = 32931;
+constexpr int kSpeedFaster = 32932;
+constexpr int kSpeedSlower = 32933;
+constexpr int kSpeedNormal = 32934;
+constexpr int kCountIn = 32935;
+constexpr int kPlayEffects = 32936;
 
 // Help
 constexpr int kAppAbout = 57664;

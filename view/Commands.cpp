@@ -6,8 +6,9 @@
 
 #include "model/Preferences.h"
 #include "view/CommandIds.h"
-#include "view/HistoryCommands.h"
 #include "view/EditCommands.h"
+#include "view/HistoryCommands.h"
+#include "view/PlaybackCommands.h"
 #include "view/PlektrixView.h"
 #include "view/ShellCommands.h"
 #include "view/ViewPrinter.h"
@@ -53,6 +54,29 @@ Run EditRun(void (*handler)(CPlektrixView&)) {
 }
 Run ShellRun(void (IShellCommands::*handler)()) {
   return [handler](const Ctx& c) { (ShellOf(c)->*handler)(); };
+}
+
+Run PlaybackRun(void (IPlaybackCommands::*handler)()) {
+  return [handler](const Ctx& c) {
+    if (IPlaybackCommands* p = c.view->Playback()) (p->*handler)();
+  };
+}
+Run PlayRun(PlayCommand command) {
+  return [command](const Ctx& c) {
+    if (IPlaybackCommands* p = c.view->Playback()) p->Play(command);
+  };
+}
+
+// Practice settings: changed while idle, used by the next playback.
+IPlaybackCommands* PlaybackOf(const Ctx& c) { return c.view ? c.view->Playback() : nullptr; }
+Rule PracticeIdle(std::function<bool(const IPlaybackCommands&)> more) {
+  return [more = std::move(more)](const Ctx& c) { return MidiIdle(c) && PlaybackOf(c) && more(*PlaybackOf(c)); };
+}
+Run SetSpeed(int delta) {
+  return [delta](const Ctx& c) {
+    IPlaybackCommands* p = PlaybackOf(c);
+    if (p) p->SetSpeed(delta == 0 ? 100 : p->Speed() + delta);
+  };
 }
 
 Rule BarVisible(int id) {
@@ -324,16 +348,36 @@ std::vector<CommandSpec> BuildTable() {
 
   // MIDI
   add(kPlaySong, "Play song\tF5", {"F5"}, "Play the song", "Play song",
-      [](const Ctx& c) { return MidiIdle(c) && c.view->PositionCount() > 1; }, nullptr, nullptr);
+      [](const Ctx& c) { return MidiIdle(c) && c.view->PositionCount() > 1; }, nullptr, PlayRun(PlayCommand::Song));
   add(kPlayFromCursor, "Play from cursor\tF6", {"F6"}, "Play the song from the cursor", "Play from cursor",
       [](const Ctx& c) { return MidiIdle(c) && c.view->PositionCount() > 1 && Pos(c) != End(c); }, nullptr,
-      nullptr);
+      PlayRun(PlayCommand::FromCursor));
   add(kPlaySelection, "Play selection\tF7", {"F7"}, "Play the selection only", "Play selection",
-      [](const Ctx& c) { return MidiIdle(c) && c.view->m_selection.HasSelection(); }, nullptr, nullptr);
+      [](const Ctx& c) { return MidiIdle(c) && c.view->m_selection.HasSelection(); }, nullptr,
+      PlayRun(PlayCommand::Selection));
   add(kStop, "Stop\tF8", {"F8"}, "Stop playing the song", "Stop",
-      [](const Ctx& c) { return c.view && c.view->m_midiAvailable && c.view->m_playing; }, nullptr, nullptr);
+      [](const Ctx& c) { return c.view && c.view->m_midiAvailable && c.view->m_playing; }, nullptr,
+      PlaybackRun(&IPlaybackCommands::Stop));
   add(kMidiPreferences, "Preferences...\tAlt+M", {"Alt+M"}, "Change the MIDI preferences", "MIDI Preferences",
-      MidiIdle, nullptr, nullptr);
+      MidiIdle, nullptr, PlaybackRun(&IPlaybackCommands::MidiPreferences));
+  add(kExportMidi, "Export MIDI...", {}, "Write the song as a standard MIDI file", "Export MIDI", MidiIdle, nullptr,
+      PlaybackRun(&IPlaybackCommands::ExportMidi));
+  add(kExportAudio, "Export audio...", {}, "Write the song as heard into a WAV audio file", "Export audio",
+      MidiIdle, nullptr, PlaybackRun(&IPlaybackCommands::ExportAudio));
+  add(kSpeedFaster, "Faster\tCtrl+Shift+Up", {"Ctrl+Shift+Up"}, "Play 5 % faster, the song's tempo unchanged",
+      "Faster", PracticeIdle([](const IPlaybackCommands& p) { return p.Speed() < 150; }), nullptr, SetSpeed(5));
+  add(kSpeedSlower, "Slower\tCtrl+Shift+Down", {"Ctrl+Shift+Down"}, "Play 5 % slower, the song's tempo unchanged",
+      "Slower", PracticeIdle([](const IPlaybackCommands& p) { return p.Speed() > 50; }), nullptr, SetSpeed(-5));
+  add(kSpeedNormal, "Normal speed", {}, "Play at the song's own tempo", "Normal speed",
+      PracticeIdle([](const IPlaybackCommands& p) { return p.Speed() != 100; }), nullptr, SetSpeed(0));
+  add(kCountIn, "Count-in", {}, "Count one bar in before playing", "Count-in",
+      PracticeIdle([](const IPlaybackCommands&) { return true; }),
+      [](const Ctx& c) { return PlaybackOf(c) && PlaybackOf(c)->CountIn(); },
+      [](const Ctx& c) { PlaybackOf(c)->SetCountIn(!PlaybackOf(c)->CountIn()); });
+  add(kPlayEffects, "Play effects", {}, "Play bends, slides, vibrato and the other effects", "Play effects",
+      PracticeIdle([](const IPlaybackCommands&) { return true; }),
+      [](const Ctx& c) { return PlaybackOf(c) && PlaybackOf(c)->PlayEffects(); },
+      [](const Ctx& c) { PlaybackOf(c)->SetPlayEffects(!PlaybackOf(c)->PlayEffects()); });
 
   // Help
   add(kAppAbout, "&About Plektrix...", {}, "Display program information and version number", "About", HasShell,

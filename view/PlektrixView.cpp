@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "view/HistoryCommands.h"
+#include "view/PlaybackCommands.h"
 #include "view/QtSurface.h"
 #include "view/Rendering.h"
 #include "view/ScrollTip.h"
@@ -57,7 +58,17 @@ CPlektrixView::CPlektrixView(CPlektrixDoc& doc, QWidget* parent)
   UpdateScrollSizes();
 }
 
-CPlektrixView::~CPlektrixView() { m_doc.RemoveObserver(this); }
+CPlektrixView::~CPlektrixView() {
+  // No worker may outlive the view it follows.
+  if (m_playback) m_playback->StopPlaybackAndWait();
+  m_doc.RemoveObserver(this);
+}
+
+void CPlektrixView::SetPlayback(IPlaybackCommands* playback) {
+  m_playback = playback;
+  m_midiAvailable = playback != nullptr;
+  m_playOnEntry = m_midiAvailable;
+}
 
 // ---------------------------------------------------------------------------
 // Reset, fonts, update hints
@@ -71,9 +82,8 @@ void CPlektrixView::ResetView(bool defaults) {
   m_clipboardFull = false;
   m_playFromCursor = false;
   m_playSelection = false;
-  // No MIDI output exists yet, so nothing can play or sound on entry.
-  m_midiAvailable = false;
-  m_playOnEntry = false;
+  m_midiAvailable = m_playback != nullptr;
+  m_playOnEntry = m_midiAvailable;
   SetPlaying(false);
   m_doc.m_undo.Clear();
   m_selection.Clear();
@@ -471,6 +481,7 @@ void CPlektrixView::EnterDigit(int digit) {
   m_doc.EnterFret(m_cursor.m_position, m_cursor.m_string, digit, m_curDuration);
   m_doc.m_undo.LabelSince(mark, kTypingLabel);
   ClearSelection();
+  if (m_playOnEntry && m_playback) m_playback->PreviewEnteredNote();
 }
 
 bool CPlektrixView::IsHiddenChord(const QKeyEvent& event) const {

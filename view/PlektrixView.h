@@ -20,6 +20,7 @@
 
 class IEditDialogs;
 class CScrollTipWnd;
+class IPlaybackCommands;
 class IShellCommands;
 
 class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
@@ -36,6 +37,10 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // cancelled).
   void SetDialogs(IEditDialogs* dialogs) { m_dialogs = dialogs; }
   IEditDialogs* Dialogs() const { return m_dialogs; }
+  // Playback, when the application provides it; the built-in synthesizer is
+  // always one output, so its presence means MIDI is available.
+  void SetPlayback(IPlaybackCommands* playback);
+  IPlaybackCommands* Playback() const { return m_playback; }
   // What the command table needs to run a command on this view.
   CommandContext Context() { return CommandContext{this, m_shell}; }
 
@@ -94,7 +99,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // "String 1,  Stave 1,  Position 0/0,  Page 1/1"
   QString StatusText() const;
 
-  // Playback state; no playback engine exists yet. While playing, input is
+  // Playback state (the engine lives in midi/). While playing, input is
   // ignored and the pointer is the hourglass.
   void SetPlaying(bool playing);
   bool IsPlaying() const { return m_playing; }
@@ -170,6 +175,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   CPlektrixDoc& m_doc;
   IShellCommands* m_shell = nullptr;
   IEditDialogs* m_dialogs = nullptr;
+  IPlaybackCommands* m_playback = nullptr;
   CViewFonts m_fonts;
   double m_scale = 1.0;
   double m_baseScale = 1.0;  // at 100 %

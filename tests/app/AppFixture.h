@@ -14,8 +14,10 @@
 #include <memory>
 
 #include "app/MainFrame.h"
+#include "app/PlaybackController.h"
 #include "app/PlektrixApp.h"
 #include "app/UserPrompts.h"
+#include "midi/RecorderOutput.h"
 #include "model/Preferences.h"
 #include "view/PlektrixView.h"
 
@@ -79,6 +81,11 @@ class AppTest : public ::testing::Test {
   void MakeApp() {
     m_app.reset();
     m_app = std::make_unique<CPlektrixApp>();
+    // No test plays to the machine's synthesizer or ports: device 0 records.
+    m_recording = std::make_shared<CRecording>();
+    m_app->Playback()->SetOutputFactory([rec = m_recording](int index) -> std::unique_ptr<IMidiOutput> {
+      return index == 0 ? std::make_unique<CRecorderOutput>(rec) : nullptr;
+    });
     auto user = std::make_unique<ScriptedUser>();
     m_user = user.get();
     m_app->SetPrompts(std::move(user));
@@ -121,4 +128,5 @@ class AppTest : public ::testing::Test {
   QTemporaryDir m_dir;
   std::unique_ptr<CPlektrixApp> m_app;
   ScriptedUser* m_user = nullptr;
+  std::shared_ptr<CRecording> m_recording;
 };

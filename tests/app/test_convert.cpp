@@ -216,6 +216,23 @@ TEST_F(ConvertTest, TheDumpIsValidJsonWithExactlyTheDocumentedKeys) {
   }
 }
 
+TEST_F(ConvertTest, MidiAndAudioNeedNoDisplayNorAudioDevice) {
+  WriteBytes(P("good.plkt"), Fixture());
+  RunResult r = Run({"-o", "song.mid", "good.plkt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const Bytes mid = ReadBytes(P("song.mid"));
+  ASSERT_GE(mid.size(), 14u);
+  EXPECT_EQ(std::string(mid.begin(), mid.begin() + 4), "MThd");
+  r = Run({"-o", "song.wav", "good.plkt"});
+  if (r.status != 0 && r.err.find("soundfont") != std::string::npos) GTEST_SKIP() << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  const Bytes wav = ReadBytes(P("song.wav"));
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  // The new song is its end position: a quarter at tempo 100, 150 ms.
+  EXPECT_EQ(wav.size() - 44, 6615u * 4);
+}
+
 TEST_F(ConvertTest, FailuresExitWithStatusOneAndTheMessageAndLeaveOutputAlone) {
   Bytes cut = Fixture();
   cut.resize(200);

@@ -116,8 +116,9 @@ TEST_F(AppTest, EveryToolbarIsFlat) {
   for (QToolBar* bar : bars) {
     EXPECT_EQ(bar->style(), &CFlatToolBarStyle::Instance()) << bar->objectName().toStdString();
     for (QAction* a : bar->actions())
-      if (QWidget* w = bar->widgetForAction(a)) {
-        EXPECT_EQ(w->style(), &CFlatToolBarStyle::Instance());
+      // Buttons are flat; the MIDI bar's speed box keeps the desktop's look.
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
+        EXPECT_EQ(button->style(), &CFlatToolBarStyle::Instance());
       }
   }
   Activate();

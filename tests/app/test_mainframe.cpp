@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -54,8 +55,8 @@ const std::vector<ExpectedMenu>& ExpectedMainMenu() {
   static const std::vector<ExpectedMenu> menus = {
       {"&File",
        {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "&Import ASCII tab...",
-        "&Export ASCII tab...", "Export P&DF...", "-", "Save Preferences", "-", "&Print...\tCtrl+P",
-        "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}},
+        "&Export ASCII tab...", "Export P&DF...", "Export MIDI...", "Export audio...", "-", "Save Preferences", "-",
+        "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}},
       {"&Edit",
        {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
         "Remove note/effect\tDelete", "Remove position\tCtrl+Delete", "Remove previous position\tBackspace"}},
@@ -103,7 +104,9 @@ const std::vector<ExpectedMenu>& ExpectedMainMenu() {
        {"1 beat (whole)\tShift+w", "1/2 beat (half)\tShift+f", "1/4 beat (quater)\tShift+q",
         "1/8 beat (eighth)\tShift+g", "1/16 beat (sixteenth)\tShift+x"}},
       {"M&IDI",
-       {"Play song\tF5", "Play from cursor\tF6", "Play selection\tF7", "Stop\tF8", "-", "Preferences...\tAlt+M"}},
+       {"Play song\tF5", "Play from cursor\tF6", "Play selection\tF7", "Stop\tF8", "-", ">Speed",
+        "  Faster\tCtrl+Shift+Up", "  Slower\tCtrl+Shift+Down", "  Normal speed", "Count-in", "Play effects", "-",
+        "Preferences...\tAlt+M"}},
       {"&Help", {"&About Plektrix...", "-", "Keyboard reference...\tF1"}},
   };
   return menus;
@@ -176,7 +179,8 @@ TEST_F(AppTest, ToolbarsHoldTheirButtonsInOrderWithPicturesAndTips) {
       {"Effects", {32809, 32810, 32811, 0,     32779, 32780, 32781, 32908, 32782, 32783, 32784, 32785, 32819, 32820,
                    32786, 32788, 32796, 32797, 32822, 32823, 32792, 32793, 32791, 32790, 32794, 32795, 32815}},
       {"Inserts", {32814, 32812, 32813, 32777, 32778, 32818, 32873, 32906}},
-      {"MIDI", {32875, 32877, 32878, 32876, 32872}},
+      // The practice speed box follows the buttons (-1: a widget).
+      {"MIDI", {32875, 32877, 32878, 32876, 32872, 0, -1}},
       {"Duration", {32892, 32893, 32894, 32895, 32896}},
   };
   const QList<QToolBar*> bars = Frame()->findChildren<QToolBar*>();
@@ -187,8 +191,9 @@ TEST_F(AppTest, ToolbarsHoldTheirButtonsInOrderWithPicturesAndTips) {
     ASSERT_NE(it, expected.end());
     std::vector<int> ids;
     for (const QAction* a : bar->actions()) {
-      ids.push_back(a->isSeparator() ? 0 : a->data().toInt());
-      if (a->isSeparator()) continue;
+      const bool widget = qobject_cast<const QWidgetAction*>(a) != nullptr;
+      ids.push_back(a->isSeparator() ? 0 : widget ? -1 : a->data().toInt());
+      if (a->isSeparator() || widget) continue;
       EXPECT_FALSE(a->icon().isNull()) << a->data().toInt();
       EXPECT_EQ(a->icon().pixmap(QSize(16, 15)).size(), QSize(16, 15)) << a->data().toInt();
       EXPECT_FALSE(a->toolTip().isEmpty()) << a->data().toInt();

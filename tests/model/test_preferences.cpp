@@ -261,6 +261,23 @@ TEST_F(PreferencesTest, ReadingFileTexts) {
   }
 }
 
+TEST_F(PreferencesTest, MidiDevicesAreCountedOnlyForAPortNumber) {
+  // Counting opens the system's MIDI sequencer: a start with MidiDev=0 must
+  // not pay for it.
+  int calls = 0;
+  SetMidiOutputCountProvider([&calls] { return ++calls, 1; });
+  CPlektrixDoc d;
+  std::string error;
+  ASSERT_TRUE(WritePreferences(d, error)) << error;
+  EXPECT_EQ(ReadNewDocument().device, 0);
+  EXPECT_EQ(calls, 0);
+  std::string text = ReadFile(UserFile());
+  text.replace(text.find("MidiDev=0"), 9, "MidiDev=1");
+  WriteFile(UserFile(), text);
+  EXPECT_EQ(ReadNewDocument().device, 1);
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(PreferencesTest, DefaultsAreWrittenAsTheKnownText) {
   CPlektrixDoc d;
   std::string error;

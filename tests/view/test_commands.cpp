@@ -61,7 +61,8 @@ const std::vector<int>& AllIds() {
       kMuffledNote, kDash, kDashEnd, kGhostNote, kDurationWhole, kDurationHalf, kDurationQuarter, kDurationEighth,
       kDurationSixteenth, kPlaySong, kPlayFromCursor, kPlaySelection, kStop, kMidiPreferences, kAppAbout,
       kKeyboardReference, kEditRedo, kZoomIn, kZoomOut, kZoomActualSize, kZoomFitWidth, kClearLinesBehindFrets,
-      kFileExportAscii, kFileImportAscii};
+      kFileExportAscii, kFileImportAscii, kExportMidi, kExportAudio, kSpeedFaster, kSpeedSlower,
+      kSpeedNormal, kCountIn, kPlayEffects};
   return ids;
 }
 
