@@ -15,6 +15,7 @@
 #include "app/PreferencesSheet.h"
 #include "app/Screenshot.h"
 #include "app/SplashWnd.h"
+#include "app/ViewSettings.h"
 #include "model/Cp1252.h"
 #include "model/Preferences.h"
 #include "view/PlektrixView.h"
@@ -31,11 +32,7 @@ const char* const kSaveFailed = "Failed to save document.";
 const char* const kRecentGroup = "Recent File List";
 
 // Recent files live beside the preferences file, in the one per-user folder.
-QString RecentFilesPath() {
-  const std::string prefs = UserPreferencesPath();
-  if (prefs.empty()) return QString();
-  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(prefs))).dir().filePath(QStringLiteral("recent-files.ini"));
-}
+QString RecentFilesPath() { return UserSettingsFile(QStringLiteral("recent-files.ini")); }
 
 // Where earlier versions kept the list (~/.config/Plektrix/Plektrix.conf).
 std::unique_ptr<QSettings> OldRecentStore() {

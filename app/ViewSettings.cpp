@@ -1,12 +1,27 @@
 #include "app/ViewSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <memory>
 
+#include "model/Preferences.h"
 #include "view/PlektrixView.h"
+
+QString UserSettingsFile(const QString& fileName) {
+  const std::string prefs = UserPreferencesPath();
+  if (prefs.empty()) return QString();
+  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(prefs))).dir().filePath(fileName);
+}
 
 namespace {
 
-QSettings Store() { return QSettings(QStringLiteral("Plektrix"), QStringLiteral("Plektrix")); }
+std::unique_ptr<QSettings> Store() {
+  const QString path = UserSettingsFile(QStringLiteral("view.ini"));
+  if (path.isEmpty()) return std::make_unique<QSettings>(QStringLiteral("plektrix"), QStringLiteral("view"));
+  return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 
 const QString kZoom = QStringLiteral("View/Zoom");
 const QString kFitWidth = QStringLiteral("View/FitPageWidth");
@@ -15,7 +30,8 @@ const QString kClearLines = QStringLiteral("View/ClearLinesBehindFrets");
 }  // namespace
 
 void RestoreViewSettings(CPlektrixView& view) {
-  const QSettings s = Store();
+  const std::unique_ptr<QSettings> store = Store();
+  const QSettings& s = *store;
   CViewZoom zoom;
   bool ok = false;
   const int percent = s.value(kZoom, CViewZoom::kActual).toInt(&ok);
@@ -27,7 +43,8 @@ void RestoreViewSettings(CPlektrixView& view) {
 }
 
 void SaveViewSettings(const CPlektrixView& view) {
-  QSettings s = Store();
+  const std::unique_ptr<QSettings> store = Store();
+  QSettings& s = *store;
   s.setValue(kZoom, view.Zoom().Percent());
   s.setValue(kFitWidth, view.Zoom().FitsWidth());
   s.setValue(kClearLines, view.ClearsLinesBehindFrets());

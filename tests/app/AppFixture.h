@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/PlektrixApp.h"
 #include "app/UserPrompts.h"
+#include "app/ViewSettings.h"
 #include "model/Preferences.h"
 #include "view/PlektrixView.h"
 
@@ -66,13 +67,14 @@ class AppTest : public ::testing::Test {
   }
   void TearDown() override { m_app.reset(); }
 
-  // Both the recent-file list and the place earlier versions kept it.
+  // Both the recent-file list and the place earlier versions kept it, and
+  // the view options beside it.
   static void ClearRecentFiles() {
     QSettings s(QStringLiteral("Plektrix"), QStringLiteral("Plektrix"));
     s.clear();
     s.sync();
-    QFile::remove(QFile::decodeName(QByteArray::fromStdString(UserPreferencesPath())).replace(
-        QStringLiteral("plektrix.ini"), QStringLiteral("recent-files.ini")));
+    QFile::remove(UserSettingsFile(QStringLiteral("recent-files.ini")));
+    QFile::remove(UserSettingsFile(QStringLiteral("view.ini")));
   }
 
   // A new application, as after a restart.

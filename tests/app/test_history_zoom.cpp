@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 
+#include "app/ViewSettings.h"
 #include "tests/app/AppFixture.h"
 #include "view/CommandIds.h"
 
@@ -71,6 +74,19 @@ TEST_F(AppTest, ZoomAndClearedLinesAreKeptBetweenRuns) {
   EXPECT_TRUE(View()->Zoom().FitsWidth());
   EXPECT_EQ(View()->horizontalScrollBar()->maximum(), 0) << "the page's width shows";
   EXPECT_FALSE(View()->ClearsLinesBehindFrets());
+
+  // Kept in the one per-user folder, and not lost by a start that finds no
+  // recent-file list (a user who never opened a song) and tidies the place
+  // earlier versions used.
+  Trigger(cmd::kZoomActualSize);
+  Trigger(cmd::kZoomIn);
+  QFile::remove(UserSettingsFile(QStringLiteral("recent-files.ini")));
+  MakeApp();
+  MakeApp();
+  EXPECT_EQ(View()->Zoom().Percent(), 110);
+  EXPECT_TRUE(QFile::exists(UserSettingsFile(QStringLiteral("view.ini"))));
+  EXPECT_TRUE(UserSettingsFile(QStringLiteral("view.ini")).contains(QStringLiteral("/plektrix/")));
+  EXPECT_FALSE(QFile::exists(QSettings(QStringLiteral("Plektrix"), QStringLiteral("Plektrix")).fileName()));
 }
 
 }  // namespace
