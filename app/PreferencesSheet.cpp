@@ -688,7 +688,8 @@ void ApplyPreferences(const CPropertySheetPreferences& sheet, CPlektrixView& vie
 }
 
 void RunPreferences(CPlektrixView& view, QWidget* parent) {
-  CPropertySheetPreferences sheet(view.Scale(), parent);
+  // The preview keeps the dialog's size: the zoom is the view's only.
+  CPropertySheetPreferences sheet(view.BaseScale(), parent);
   FillPreferences(sheet, view);
   if (sheet.exec() == QDialog::Accepted) ApplyPreferences(sheet, view);
   view.setFocus();

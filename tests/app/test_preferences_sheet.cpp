@@ -280,12 +280,20 @@ TEST_F(SheetTest, WhatOkTookIsSavedWithTheSong) {
 }
 
 TEST_F(SheetTest, CommandOpensTheSheetFromTheMenu) {
+  // The screen zoom is the view's only: the sheet and its preview keep the
+  // size they have at 100 % (at 400 % they would not fit a laptop screen).
+  const double actualScale = View()->Scale();
+  CViewZoom zoom;
+  zoom.SetPercent(CViewZoom::kMax);
+  View()->SetZoom(zoom);
   // The sheet is modal: it is closed by a timer once it shows.
   bool shown = false;
-  QTimer::singleShot(0, [&shown] {
+  double sheetScale = 0;
+  QTimer::singleShot(0, [&shown, &sheetScale] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* s = qobject_cast<CPropertySheetPreferences*>(w); s && s->isVisible()) {
         shown = true;
+        sheetScale = s->m_layout->Scale();
         s->m_layout->m_staveSpacing->SetValue(90);
         s->accept();
       }
@@ -293,6 +301,7 @@ TEST_F(SheetTest, CommandOpensTheSheetFromTheMenu) {
   Trigger(cmd::kPreferences);
   EXPECT_TRUE(shown);
   EXPECT_EQ(Doc().m_staveSpacing, 90);
+  EXPECT_DOUBLE_EQ(sheetScale, actualScale);
 }
 
 // Renders each page for a look; only when asked for a folder.
