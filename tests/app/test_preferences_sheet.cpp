@@ -97,6 +97,25 @@ TEST_F(SheetTest, AttributesAreStoredInTheSongsCodePageOrRefused) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("Album"));
   EXPECT_EQ(Doc().m_album, "");
+
+  // A song file may hold longer texts than the fields take: shown whole and
+  // kept whole until shortened (never cut silently), a locked one as it is.
+  const std::string longTitle(300, 'T'), longTranscriber(60, 'S');
+  Doc().m_title = longTitle;
+  Doc().m_transcribedBy = longTranscriber;
+  Doc().m_transcriberEditable = 0;
+  FillPreferences(*sheet, *View());
+  QLineEdit* title = sheet->m_attributes->m_title;
+  EXPECT_EQ(title->text().size(), 300);
+  messages.clear();
+  EXPECT_FALSE(PressOk());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Please enter no more than 50 characters.");
+  EXPECT_EQ(Doc().m_title, longTitle);
+  title->setText(title->text().left(50));
+  ASSERT_TRUE(PressOk());
+  EXPECT_EQ(Doc().m_title, std::string(50, 'T'));
+  EXPECT_EQ(Doc().m_transcribedBy, longTranscriber);
 }
 
 TEST_F(SheetTest, TranscriberLockedUnlessEditableOrUnlockedAndNotProtected) {
