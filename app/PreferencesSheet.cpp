@@ -460,7 +460,9 @@ void CFontPage::RebuildSample() {
   f.lfStrikeOut = m_strikeOut->isChecked() ? 1 : 0;
 
   QFont sample(QStringFrom1252(f.lfFaceName));
-  sample.setPointSize(std::max(1, static_cast<int>(std::abs(f.lfHeight))));
+  // The height is the character height in pixels, as the view takes it (a
+  // point size would show it a third larger than the song does).
+  sample.setPixelSize(std::max(1, static_cast<int>(std::abs(f.lfHeight))));
   sample.setWeight(f.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
   sample.setItalic(f.lfItalic != 0);
   sample.setUnderline(f.lfUnderline != 0);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -238,6 +239,9 @@ TEST_F(SheetTest, TablatureSizeIsCappedAtTwelve) {
   EXPECT_EQ(f.Font(CFontPage::kSongTitle).lfHeight, -20);
   EXPECT_EQ(f.Font(CFontPage::kSongTitle).lfWeight, 400);
   EXPECT_EQ(f.Font(CFontPage::kSongTitle).lfItalic, 1);
+  // The sample is as tall as the song draws it at 100 %.
+  EXPECT_EQ(f.m_sample->font().pixelSize(), 20);
+  EXPECT_TRUE(f.m_sample->font().italic());
   ASSERT_TRUE(PressOk());
   EXPECT_EQ(Doc().m_tabFont.lfHeight, -12);
   EXPECT_EQ(Doc().m_titleFont.lfHeight, -20);
