@@ -592,6 +592,9 @@ CPropertySheetPreferences::CPropertySheetPreferences(double scale, QWidget* pare
   connect(m_fonts, &CFontPage::tabFontChanged, m_layout, &CPreferencesPage::SetTabFont);
   connect(m_layout, &CPreferencesPage::numStringsChanged, m_tuning, &CTuningPage::SetNumStrings);
   showMessage = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Plektrix"), text); };
+  // The keyboard starts in the first field, not on the page tabs, so typing
+  // at once goes into the title.
+  m_attributes->m_title->setFocus();
 }
 
 std::vector<std::pair<const char*, QLineEdit*>> CSongAttributesPage::Fields() const {

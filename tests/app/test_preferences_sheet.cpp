@@ -312,11 +312,13 @@ TEST_F(SheetTest, CommandOpensTheSheetFromTheMenu) {
   // The sheet is modal: it is closed by a timer once it shows.
   bool shown = false;
   double sheetScale = 0;
-  QTimer::singleShot(0, [&shown, &sheetScale] {
+  bool typingGoesToTheTitle = false;
+  QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* s = qobject_cast<CPropertySheetPreferences*>(w); s && s->isVisible()) {
         shown = true;
         sheetScale = s->m_layout->Scale();
+        typingGoesToTheTitle = s->focusWidget() == s->m_attributes->m_title;
         s->m_layout->m_staveSpacing->SetValue(90);
         s->accept();
       }
@@ -325,6 +327,7 @@ TEST_F(SheetTest, CommandOpensTheSheetFromTheMenu) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(Doc().m_staveSpacing, 90);
   EXPECT_DOUBLE_EQ(sheetScale, actualScale);
+  EXPECT_TRUE(typingGoesToTheTitle);
 }
 
 // Renders each page for a look; only when asked for a folder.
