@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include "model/PageRules.h"
 #include "model/PlektrixDoc.h"
@@ -46,10 +47,27 @@ const char* const kChromatic[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#
 
 bool Stores1252(const QString& text) { return QStringFrom1252(To1252(text)) == text; }
 
+const char* const kLimitProperty = "plkLimit";
+
 QLineEdit* LimitedEdit(int limit, QWidget* parent) {
   auto* e = new QLineEdit(parent);
   e->setMaxLength(limit);
+  e->setProperty(kLimitProperty, limit);
+  // A longer text from the file stays whole (OK then asks to shorten it);
+  // typing stops at the limit again once it is short enough.
+  QObject::connect(e, &QLineEdit::textEdited, e, [e, limit](const QString& text) {
+    e->setMaxLength(std::max<int>(limit, static_cast<int>(text.size())));
+  });
   return e;
+}
+
+int LimitOf(const QLineEdit* e) { return e->property(kLimitProperty).toInt(); }
+
+// Unlike QLineEdit::setText this keeps a text longer than the edit's limit.
+void SetLimitedText(QLineEdit* e, const std::string& text1252) {
+  const QString text = QStringFrom1252(text1252);
+  e->setMaxLength(std::max<int>(LimitOf(e), static_cast<int>(text.size())));
+  e->setText(text);
 }
 
 class PreviewArea : public QWidget {
@@ -169,12 +187,12 @@ CSongAttributesPage::CSongAttributesPage(QWidget* parent) : QWidget(parent) {
 void CSongAttributesPage::SetAttributes(const std::string& title, const std::string& artist, const std::string& album,
                                         const std::string& writtenBy, const std::string& copyrightYear,
                                         const std::string& transcribedBy, bool transcriberEditable) {
-  m_title->setText(QStringFrom1252(title));
-  m_artist->setText(QStringFrom1252(artist));
-  m_album->setText(QStringFrom1252(album));
-  m_writtenBy->setText(QStringFrom1252(writtenBy));
-  m_copyrightYear->setText(QStringFrom1252(copyrightYear));
-  m_transcribedBy->setText(QStringFrom1252(transcribedBy));
+  SetLimitedText(m_title, title);
+  SetLimitedText(m_artist, artist);
+  SetLimitedText(m_album, album);
+  SetLimitedText(m_writtenBy, writtenBy);
+  SetLimitedText(m_copyrightYear, copyrightYear);
+  SetLimitedText(m_transcribedBy, transcribedBy);
   bool editable = transcriberEditable;
   for (const QString& name : ProtectedTranscribers())
     if (m_transcribedBy->text().contains(name)) editable = false;
@@ -442,7 +460,9 @@ void CFontPage::RebuildSample() {
   f.lfStrikeOut = m_strikeOut->isChecked() ? 1 : 0;
 
   QFont sample(QStringFrom1252(f.lfFaceName));
-  sample.setPointSize(std::max(1, static_cast<int>(std::abs(f.lfHeight))));
+  // The height is the character height in pixels, as the view takes it (a
+  // point size would show it a third larger than the song does).
+  sample.setPixelSize(std::max(1, static_cast<int>(std::abs(f.lfHeight))));
   sample.setWeight(f.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
   sample.setItalic(f.lfItalic != 0);
   sample.setUnderline(f.lfUnderline != 0);
@@ -572,16 +592,31 @@ CPropertySheetPreferences::CPropertySheetPreferences(double scale, QWidget* pare
   connect(m_fonts, &CFontPage::tabFontChanged, m_layout, &CPreferencesPage::SetTabFont);
   connect(m_layout, &CPreferencesPage::numStringsChanged, m_tuning, &CTuningPage::SetNumStrings);
   showMessage = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Plektrix"), text); };
+  // The keyboard starts in the first field, not on the page tabs, so typing
+  // at once goes into the title.
+  m_attributes->m_title->setFocus();
+}
+
+std::vector<std::pair<const char*, QLineEdit*>> CSongAttributesPage::Fields() const {
+  return {{"Title", m_title},
+          {"Artist", m_artist},
+          {"Album", m_album},
+          {"Written by", m_writtenBy},
+          {"Copyright yr", m_copyrightYear},
+          {"Transcribed by", m_transcribedBy}};
 }
 
 QString CPropertySheetPreferences::UnstorableText() const {
-  const std::pair<const char*, QLineEdit*> fields[] = {
-      {"Title", m_attributes->m_title},          {"Artist", m_attributes->m_artist},
-      {"Album", m_attributes->m_album},          {"Written by", m_attributes->m_writtenBy},
-      {"Copyright yr", m_attributes->m_copyrightYear}, {"Transcribed by", m_attributes->m_transcribedBy}};
-  for (const auto& [name, edit] : fields)
+  for (const auto& [name, edit] : m_attributes->Fields())
     if (!Stores1252(edit->text())) return QString::fromLatin1(name);
   return QString();
+}
+
+QLineEdit* CPropertySheetPreferences::OverlongText() const {
+  // A locked field cannot be shortened; it is stored as it came.
+  for (const auto& [name, edit] : m_attributes->Fields())
+    if (edit->isEnabled() && edit->text().size() > LimitOf(edit)) return edit;
+  return nullptr;
 }
 
 void CPropertySheetPreferences::accept() {
@@ -592,6 +627,13 @@ void CPropertySheetPreferences::accept() {
       showMessage(QStringLiteral("The \"%1\" text holds characters that a Plektrix file cannot store. "
                                  "Please type it without them.")
                       .arg(field));
+    return;
+  }
+  if (QLineEdit* edit = OverlongText()) {
+    m_tabs->setCurrentWidget(m_attributes);
+    edit->setFocus();
+    edit->selectAll();
+    if (showMessage) showMessage(QStringLiteral("Please enter no more than %1 characters.").arg(LimitOf(edit)));
     return;
   }
   m_layout->ClampValues();
@@ -688,7 +730,8 @@ void ApplyPreferences(const CPropertySheetPreferences& sheet, CPlektrixView& vie
 }
 
 void RunPreferences(CPlektrixView& view, QWidget* parent) {
-  CPropertySheetPreferences sheet(view.Scale(), parent);
+  // The preview keeps the dialog's size: the zoom is the view's only.
+  CPropertySheetPreferences sheet(view.BaseScale(), parent);
   FillPreferences(sheet, view);
   if (sheet.exec() == QDialog::Accepted) ApplyPreferences(sheet, view);
   view.setFocus();

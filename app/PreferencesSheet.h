@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/LogFont.h"
 #include "model/Stave.h"
@@ -61,6 +63,8 @@ class CSongAttributesPage : public QWidget {
   void SetAttributes(const std::string& title, const std::string& artist, const std::string& album,
                      const std::string& writtenBy, const std::string& copyrightYear,
                      const std::string& transcribedBy, bool transcriberEditable);
+  // The six edits with the names the messages give them.
+  std::vector<std::pair<const char*, QLineEdit*>> Fields() const;
 
   QLineEdit* m_title;
   QLineEdit* m_artist;
@@ -168,12 +172,16 @@ class CPropertySheetPreferences : public QDialog {
  public:
   CPropertySheetPreferences(double scale, QWidget* parent = nullptr);
 
-  // OK: texts the song file cannot store are refused with a message, then
-  // the layout values are corrected into their ranges.
+  // OK: texts the song file cannot store, or longer than their fields, are
+  // refused with a message, then the layout values are corrected into their
+  // ranges.
   void accept() override;
   // The first text of the attributes page that Windows-1252 lacks, as
   // "Field: text"; empty when all can be stored.
   QString UnstorableText() const;
+  // The first editable text longer than its field's limit (a song file may
+  // hold longer ones), or null.
+  QLineEdit* OverlongText() const;
 
   QTabWidget* m_tabs;
   CSongAttributesPage* m_attributes;

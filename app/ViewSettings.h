@@ -1,7 +1,7 @@
 #pragma once
 // The view's screen options kept between runs with QSettings: the zoom and
 // the cleared lines behind fret numbers. Neither is part of the song or of
-// "plektrix.ini".
+// "plektrix.ini"; they are kept in the one settings file (app/UserSettings.h).
 class CPlektrixView;
 
 void RestoreViewSettings(CPlektrixView& view);

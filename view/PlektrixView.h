@@ -83,6 +83,8 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   CScrollTipWnd* ScrollTip() const { return m_scrollTip; }
   // Pixels per logical unit on this screen, the zoom included.
   double Scale() const { return m_scale; }
+  // Pixels per unit at 100 %, without the zoom.
+  double BaseScale() const { return m_baseScale; }
   // The zoom (the screen scale only); the cursor keeps its place in the
   // window where it can, and stays in view.
   const CViewZoom& Zoom() const { return m_zoom; }

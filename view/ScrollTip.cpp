@@ -1,5 +1,6 @@
 #include "view/ScrollTip.h"
 
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QPaintEvent>
 #include <QPainter>
@@ -46,7 +47,10 @@ void CScrollTipWnd::ShowTip(int page, int stave) {
   if (!m_owner) return;
   if (s_newDrag) m_anchorScreenY = QCursor::pos().y();
   m_text = QStringLiteral("Page: %1 Stave: %2").arg(page).arg(stave);
-  const QPoint ownerTopRight = m_owner->mapToGlobal(QPoint(m_owner->width(), 0));
+  // Measured from the client area's right edge, left of the scroll bar.
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(m_owner);
+  const QWidget* client = area ? area->viewport() : m_owner;
+  const QPoint ownerTopRight = client->mapToGlobal(QPoint(client->width(), 0));
   setGeometry(ownerTopRight.x() - kTipRightOffset, m_anchorScreenY - 10, kTipWidth, kTipHeight);
   show();
   raise();

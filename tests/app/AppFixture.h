@@ -68,7 +68,8 @@ class AppTest : public ::testing::Test {
   }
   void TearDown() override { m_app.reset(); }
 
-  // Both the recent-file list and the place earlier versions kept it.
+  // Both the recent-file list and the place earlier versions kept it, and
+  // the view options beside it.
   static void ClearRecentFiles() {
     QSettings s(QStringLiteral("Plektrix"), QStringLiteral("Plektrix"));
     s.clear();

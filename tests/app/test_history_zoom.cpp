@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 
+#include "app/UserSettings.h"
 #include "tests/app/AppFixture.h"
 #include "view/CommandIds.h"
 
@@ -71,6 +74,19 @@ TEST_F(AppTest, ZoomAndClearedLinesAreKeptBetweenRuns) {
   EXPECT_TRUE(View()->Zoom().FitsWidth());
   EXPECT_EQ(View()->horizontalScrollBar()->maximum(), 0) << "the page's width shows";
   EXPECT_FALSE(View()->ClearsLinesBehindFrets());
+
+  // Kept in the one per-user folder, and not lost by a start that finds no
+  // recent-file list (a user who never opened a song) and tidies the place
+  // earlier versions used.
+  Trigger(cmd::kZoomActualSize);
+  Trigger(cmd::kZoomIn);
+  MakeApp();
+  MakeApp();
+  EXPECT_EQ(View()->Zoom().Percent(), 110);
+  const QString file = UserSettings()->fileName();
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_TRUE(file.endsWith(QStringLiteral("/plektrix/settings.ini"))) << file.toStdString();
+  EXPECT_FALSE(QFile::exists(QSettings(QStringLiteral("Plektrix"), QStringLiteral("Plektrix")).fileName()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -97,6 +98,25 @@ TEST_F(SheetTest, AttributesAreStoredInTheSongsCodePageOrRefused) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("Album"));
   EXPECT_EQ(Doc().m_album, "");
+
+  // A song file may hold longer texts than the fields take: shown whole and
+  // kept whole until shortened (never cut silently), a locked one as it is.
+  const std::string longTitle(300, 'T'), longTranscriber(60, 'S');
+  Doc().m_title = longTitle;
+  Doc().m_transcribedBy = longTranscriber;
+  Doc().m_transcriberEditable = 0;
+  FillPreferences(*sheet, *View());
+  QLineEdit* title = sheet->m_attributes->m_title;
+  EXPECT_EQ(title->text().size(), 300);
+  messages.clear();
+  EXPECT_FALSE(PressOk());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Please enter no more than 50 characters.");
+  EXPECT_EQ(Doc().m_title, longTitle);
+  title->setText(title->text().left(50));
+  ASSERT_TRUE(PressOk());
+  EXPECT_EQ(Doc().m_title, std::string(50, 'T'));
+  EXPECT_EQ(Doc().m_transcribedBy, longTranscriber);
 }
 
 TEST_F(SheetTest, TranscriberLockedUnlessEditableOrUnlockedAndNotProtected) {
@@ -219,6 +239,9 @@ TEST_F(SheetTest, TablatureSizeIsCappedAtTwelve) {
   EXPECT_EQ(f.Font(CFontPage::kSongTitle).lfHeight, -20);
   EXPECT_EQ(f.Font(CFontPage::kSongTitle).lfWeight, 400);
   EXPECT_EQ(f.Font(CFontPage::kSongTitle).lfItalic, 1);
+  // The sample is as tall as the song draws it at 100 %.
+  EXPECT_EQ(f.m_sample->font().pixelSize(), 20);
+  EXPECT_TRUE(f.m_sample->font().italic());
   ASSERT_TRUE(PressOk());
   EXPECT_EQ(Doc().m_tabFont.lfHeight, -12);
   EXPECT_EQ(Doc().m_titleFont.lfHeight, -20);
@@ -280,12 +303,22 @@ TEST_F(SheetTest, WhatOkTookIsSavedWithTheSong) {
 }
 
 TEST_F(SheetTest, CommandOpensTheSheetFromTheMenu) {
+  // The screen zoom is the view's only: the sheet and its preview keep the
+  // size they have at 100 % (at 400 % they would not fit a laptop screen).
+  const double actualScale = View()->Scale();
+  CViewZoom zoom;
+  zoom.SetPercent(CViewZoom::kMax);
+  View()->SetZoom(zoom);
   // The sheet is modal: it is closed by a timer once it shows.
   bool shown = false;
-  QTimer::singleShot(0, [&shown] {
+  double sheetScale = 0;
+  bool typingGoesToTheTitle = false;
+  QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* s = qobject_cast<CPropertySheetPreferences*>(w); s && s->isVisible()) {
         shown = true;
+        sheetScale = s->m_layout->Scale();
+        typingGoesToTheTitle = s->focusWidget() == s->m_attributes->m_title;
         s->m_layout->m_staveSpacing->SetValue(90);
         s->accept();
       }
@@ -293,6 +326,8 @@ TEST_F(SheetTest, CommandOpensTheSheetFromTheMenu) {
   Trigger(cmd::kPreferences);
   EXPECT_TRUE(shown);
   EXPECT_EQ(Doc().m_staveSpacing, 90);
+  EXPECT_DOUBLE_EQ(sheetScale, actualScale);
+  EXPECT_TRUE(typingGoesToTheTitle);
 }
 
 // Renders each page for a look; only when asked for a folder.

@@ -76,6 +76,10 @@ TEST_F(ScrollTipDrag, TipFollowsOneStepBehindAndTheViewWaitsForTheRelease) {
   EXPECT_EQ(tip->Text(), "Page: 2 Stave: 1");
   EXPECT_EQ(tip->AnchorScreenY(), anchor);  // the height where the drag began
   EXPECT_EQ(tip->size(), QSize(97, 20));
+  // Beside the thumb: 127 pixels left of the client area's right edge.
+  const QWidget* client = view->viewport();
+  EXPECT_EQ(tip->x(), client->mapToGlobal(QPoint(client->width(), 0)).x() - 127);
+  EXPECT_EQ(tip->y(), anchor - 10);
   EXPECT_EQ(counter.paints, 0);
   if (const QByteArray dir = qgetenv("PLK_SHOT_DIR"); !dir.isEmpty())
     tip->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/scrolltip.png"));
