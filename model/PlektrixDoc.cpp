@@ -247,6 +247,10 @@ void CPlektrixDoc::RemovePreviousPosition(int pos) {
 }
 
 void CPlektrixDoc::ClearPositions(int first, int last) {
+  // Deleting a selection's notes can be taken back like any other edit.
+  last = std::min(last, GetEndPosition());
+  if (first < 0 || first > last) return;
+  m_undo.Save(m_song, first, last, -1, kUndoRangeChange);
   if (m_song.ClearPositions(first, last)) {
     UpdateAllViews(kHintRepaintAll);
     SetModifiedFlag();

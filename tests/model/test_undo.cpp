@@ -388,6 +388,7 @@ TEST_F(UndoTest, RedoRepeatsEveryKindOfChangeExactly) {
          d.m_undo.Save(d.m_song, 1, 2, 1, kUndoInsertion);
          d.PasteAt(1);
        }},
+      {"clearing a run of positions", [](CPlektrixDoc& d) { d.ClearPositions(0, 2); }},
       {"removing a column item",
        [](CPlektrixDoc& d) {
          d.FindEffectAtPosition(3, CSeparatorBar(), -1);

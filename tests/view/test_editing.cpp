@@ -304,12 +304,13 @@ TEST_F(Editing, DurationOnTheLastNoteCarriesToTheEndPositionWhichHasNone) {
     EXPECT_FALSE(Enabled(id)) << id;
 }
 
-TEST_F(Editing, UndoRestoresTheWholeSongAfterEveryKindOfCommand) {
+TEST_F(Editing, UndoAndRedoRestoreTheWholeSongAfterEveryKindOfCommand) {
   const struct {
     const char* name;
     int id;
     int position, string;
     std::function<void()> before;
+    bool onSelection = false;
   } cases[] = {
       {"bar", cmd::kInsertBar, 3, 2, nullptr},
       {"repeat start", cmd::kInsertRepeatStart, 3, 2, nullptr},
@@ -331,7 +332,11 @@ TEST_F(Editing, UndoRestoresTheWholeSongAfterEveryKindOfCommand) {
          PutCursor(5);
          ASSERT_TRUE(Run(cmd::kEditCopy));
        }},
-      {"cut", cmd::kEditCut, 2, 1, [this] { Select(2, 5); }},
+      {"cut", cmd::kEditCut, 2, 1, [this] { Select(2, 5); }, true},
+      {"delete selection", cmd::kRemoveNote, 2, 1, [this] { Select(2, 5); }, true},
+      {"duration", cmd::kDurationEighth, 3, 1, nullptr},
+      {"duration on the last note", cmd::kDurationHalf, 7, 1, nullptr},
+      {"duration of a selection", cmd::kDurationSixteenth, 2, 1, [this] { Select(2, 5); }, true},
   };
   for (const auto& tc : cases) {
     ASSERT_TRUE(doc->OnNewDocument());
@@ -341,15 +346,22 @@ TEST_F(Editing, UndoRestoresTheWholeSongAfterEveryKindOfCommand) {
     Add<CPullOff>(3, 3);
     if (tc.before) tc.before();
     PutCursor(tc.position, tc.string);
-    if (tc.id != cmd::kEditCut) view->ClearSelection();
+    if (!tc.onSelection) view->ClearSelection();
     doc->SetModifiedFlag(false);
     const std::string before = Json();
     ASSERT_TRUE(Run(tc.id)) << tc.name;
-    EXPECT_NE(Json(), before) << tc.name;
+    const std::string after = Json();
+    EXPECT_NE(after, before) << tc.name;
     ASSERT_TRUE(Run(cmd::kEditUndo)) << tc.name;
     EXPECT_EQ(Json(), before) << tc.name;
     EXPECT_TRUE(doc->IsModified()) << tc.name;
     EXPECT_FALSE(Enabled(cmd::kEditUndo)) << tc.name;
+    // Redo repeats the command exactly, and it can be taken back again.
+    ASSERT_TRUE(Run(cmd::kEditRedo)) << tc.name;
+    EXPECT_EQ(Json(), after) << tc.name;
+    EXPECT_FALSE(Enabled(cmd::kEditRedo)) << tc.name;
+    ASSERT_TRUE(Run(cmd::kEditUndo)) << tc.name;
+    EXPECT_EQ(Json(), before) << tc.name;
   }
 }
 
