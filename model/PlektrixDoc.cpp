@@ -260,6 +260,8 @@ void CPlektrixDoc::ClearPositions(int first, int last) {
 void CPlektrixDoc::ToggleGhostNote(int pos, int string) {
   const CNote* n = m_song.NoteAt(pos, string);
   if (!n || !n->IsFretted()) return;
+  // Recorded, so that Ctrl+Z takes this back rather than an older edit.
+  m_undo.Save(m_song, pos, pos, string, kUndoChange);
   if (m_song.ToggleGhostOnString(pos, string)) {
     UpdateAllViews(kHintCursorBox);
     SetModifiedFlag();

@@ -450,7 +450,7 @@ TEST_F(UndoTest, AnyNewChangeDropsTheRedoList) {
     std::function<void(CPlektrixDoc&)> change;
   } cases[] = {
       {"a new record", [](CPlektrixDoc& d) { d.EnterFret(0, 2, 4, 4); }},
-      {"a change without a record", [](CPlektrixDoc& d) { d.ToggleGhostNote(1, 1); }},
+      {"a ghost note", [](CPlektrixDoc& d) { d.ToggleGhostNote(1, 1); }},
       {"the view marking the song modified", [](CPlektrixDoc& d) { d.SetModifiedFlag(); }},
       {"a cleared buffer", [](CPlektrixDoc& d) { d.m_undo.Clear(); }},
   };

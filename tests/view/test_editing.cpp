@@ -326,6 +326,7 @@ TEST_F(Editing, UndoAndRedoRestoreTheWholeSongAfterEveryKindOfCommand) {
       {"toggle off", cmd::kPullOff, 4, 1, nullptr},
       {"delete note", cmd::kRemoveNote, 3, 1, nullptr},
       {"muffled", cmd::kMuffledNote, 3, 1, nullptr},
+      {"ghost note", cmd::kGhostNote, 3, 3, nullptr},
       {"remove position", cmd::kRemovePosition, 3, 1, nullptr},
       {"remove previous", cmd::kRemovePreviousPosition, 3, 1, nullptr},
       {"paste", cmd::kEditPaste, 3, 1, [this] {
