@@ -69,8 +69,8 @@ class Editing : public ViewFixture {
     doc->m_song.NoteAt(pos, string)->m_effects.push_back(std::make_unique<T>(args...));
   }
   // A keyboard selection of positions first..last, Shift released.
-  void Select(int first, int last) {
-    PutCursor(first);
+  void Select(int first, int last, int string = 1) {
+    PutCursor(first, string);
     view->m_selection.AnchorAtCursor(view->Layout(), view->m_cursor);
     for (int p = first; p <= last; ++p) ASSERT_TRUE(Run(cmd::kExtendRight));
     view->m_selection.EndKeyboardGesture();
@@ -246,13 +246,18 @@ TEST_F(Editing, RemovalsOfNotesColumnsAndPositions) {
 }
 
 TEST_F(Editing, DeleteOverASelectionClearsItsNotes) {
-  Numbered(10);
-  Select(2, 4);
-  ASSERT_TRUE(Run(cmd::kRemoveNote));
-  for (int p = 2; p <= 4; ++p) EXPECT_EQ(Fret(p, 1), kFretEmpty) << p;
-  EXPECT_EQ(Fret(1, 1), 2);
-  EXPECT_EQ(Fret(5, 1), 6);
-  EXPECT_EQ(Count(), 10);
+  for (int string : {1, 4}) {
+    SCOPED_TRACE(string);
+    ASSERT_TRUE(doc->OnNewDocument());
+    Numbered(10);
+    // Also with the cursor on a string that holds nothing there.
+    Select(2, 4, string);
+    ASSERT_TRUE(Run(cmd::kRemoveNote));
+    for (int p = 2; p <= 4; ++p) EXPECT_EQ(Fret(p, 1), kFretEmpty) << p;
+    EXPECT_EQ(Fret(1, 1), 2);
+    EXPECT_EQ(Fret(5, 1), 6);
+    EXPECT_EQ(Count(), 10);
+  }
 }
 
 TEST_F(Editing, DeleteTakesAStandaloneEffectOffAnEmptyNote) {
