@@ -247,6 +247,10 @@ void CPlektrixDoc::RemovePreviousPosition(int pos) {
 }
 
 void CPlektrixDoc::ClearPositions(int first, int last) {
+  // Deleting a selection's notes can be taken back like any other edit.
+  last = std::min(last, GetEndPosition());
+  if (first < 0 || first > last) return;
+  m_undo.Save(m_song, first, last, -1, kUndoRangeChange);
   if (m_song.ClearPositions(first, last)) {
     UpdateAllViews(kHintRepaintAll);
     SetModifiedFlag();
@@ -256,6 +260,8 @@ void CPlektrixDoc::ClearPositions(int first, int last) {
 void CPlektrixDoc::ToggleGhostNote(int pos, int string) {
   const CNote* n = m_song.NoteAt(pos, string);
   if (!n || !n->IsFretted()) return;
+  // Recorded, so that Ctrl+Z takes this back rather than an older edit.
+  m_undo.Save(m_song, pos, pos, string, kUndoChange);
   if (m_song.ToggleGhostOnString(pos, string)) {
     UpdateAllViews(kHintCursorBox);
     SetModifiedFlag();

@@ -16,7 +16,8 @@ void TouchedRange(const CUndoRecord& r, int count, int& at, int& length) {
       length = 0;
       return;
     default: {
-      const int last = r.m_kind == kUndoInsertion ? std::min(r.m_last, count - 1) : r.m_first;
+      const bool range = r.m_kind == kUndoInsertion || r.m_kind == kUndoRangeChange;
+      const int last = range ? std::min(r.m_last, count - 1) : r.m_first;
       const bool inside = r.m_first >= 0 && r.m_first < count;
       at = std::clamp(r.m_first, 0, count);
       length = inside ? std::max(0, last - r.m_first + 1) : 0;
@@ -96,6 +97,13 @@ UndoResult CUndoBuffer::Undo(CStave& song) {
     case kUndoRemoval:
     case kUndoRemovePrevious:
       for (std::size_t i = 0; i < pairs; ++i) r->m_strings[i]->InsertCopiesInto(r->m_first, *song.m_strings[i]);
+      break;
+    case kUndoRangeChange:
+      for (std::size_t i = 0; i < pairs; ++i) {
+        const CGtrString& saved = *r->m_strings[i];
+        for (int k = 0; k < saved.GetNoteCount(); ++k)
+          song.m_strings[i]->ReplaceNote(r->m_first + k, *saved.m_notes[k]);
+      }
       break;
     default:
       break;

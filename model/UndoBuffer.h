@@ -17,6 +17,9 @@ enum UndoKind {
   kUndoRemoval = 2,
   kUndoRemovePrevious = 3,
   kUndoColumnInsertion = 4,
+  // Notes of a run of positions changed in place (a selection cleared,
+  // durations set): taken back by putting the saved notes back over them.
+  kUndoRangeChange = 5,
 };
 
 class CUndoRecord {

@@ -180,8 +180,10 @@ std::vector<CommandSpec> BuildTable() {
       ViewRule([](const Ctx& c) { return Doc(c).GetPageCount() <= kMaxPages - 1 && c.view->m_clipboardFull; }),
       nullptr, EditRun(edit::Paste));
   add(kRemoveNote, "Remove note/effect\tDelete", {"Del"}, "Remove the current note/effect", "Remove note/effect",
+      // A selection is cleared whatever the cursor's own string holds.
       ViewRule([](const Ctx& c) {
-        return c.view->m_noteAtCursor || c.view->m_columnAtCursor || Doc(c).m_song.HasStandaloneEffectAt(Pos(c));
+        return c.view->m_selection.HasSelection() || c.view->m_noteAtCursor || c.view->m_columnAtCursor ||
+               Doc(c).m_song.HasStandaloneEffectAt(Pos(c));
       }),
       nullptr, EditRun(edit::RemoveNote));
   add(kRemovePosition, "Remove position\tCtrl+Delete", {"Ctrl+Del"}, "Remove the current position",

@@ -31,6 +31,10 @@ Maker Plain() {
 // A new end position when the old one just stopped being empty.
 void GrowEnd(CPlektrixView& v, int pos) {
   if (pos != v.EndPosition()) return;
+  // Undo then takes the old end position out with its effect, and the
+  // change record under this one with it, as after a column item: the
+  // appended position becomes the end again and the song is as before.
+  Doc(v).m_undo.Save(Doc(v).m_song, pos, pos, Str(v), kUndoColumnInsertion);
   Doc(v).m_song.AppendPosition(v.m_curDuration);
   Doc(v).UpdateAllViews(kHintRepaintAll);
 }

@@ -458,16 +458,18 @@ void CPlektrixView::OnPowerChords() { m_doc.m_powerChordMode = m_doc.m_powerChor
 void CPlektrixView::OnSetDuration(int code) {
   m_curDuration = code;
   const int pos = m_cursor.m_position;
-  if (m_selection.HasSelection()) {
-    const CPageLayout lay = Layout();
-    m_doc.m_song.SetDurationRange(m_selection.FirstPosition(lay), m_selection.LastPosition(lay), code);
-  } else {
-    m_doc.m_song.SetDurationRange(pos, pos, code);
-  }
-  m_doc.SetModifiedFlag();
-  // The end position follows the last note.
+  const CPageLayout lay = Layout();
+  const bool selected = m_selection.HasSelection();
+  const int first = selected ? m_selection.FirstPosition(lay) : pos;
+  const int last = selected ? m_selection.LastPosition(lay) : pos;
   const int end = EndPosition();
-  if (pos == end - 1) m_doc.m_song.SetDurationRange(end, end, code);
+  // The end position follows the last note.
+  const bool follows = pos == end - 1;
+  // Undo gives the notes back their durations, the end position's too.
+  m_doc.m_undo.Save(m_doc.m_song, first, follows ? end : last, -1, kUndoRangeChange);
+  m_doc.m_song.SetDurationRange(first, last, code);
+  m_doc.SetModifiedFlag();
+  if (follows) m_doc.m_song.SetDurationRange(end, end, code);
 }
 
 // ---------------------------------------------------------------------------

@@ -33,29 +33,27 @@ void CTabSelection::SlotOfStave(const CPageLayout& layout, int g, int& page, int
   slot = (g + 1) % layout.StavesPerPage();
 }
 
-int CTabSelection::EdgePosition(const CPageLayout& layout, int page, int slot, int x, bool limitColumn) {
+int CTabSelection::EdgePosition(const CPageLayout& layout, int page, int slot, int x) {
   const int L = layout.PositionsPerStave();
   const int w = layout.PositionWidth() > 0 ? layout.PositionWidth() : 1;
-  int column = (x - kLeftEdge) / w;
-  if (limitColumn) column = std::min(column, L - 1);
-  return column + L * StaveIndex(layout, page, slot);
+  return (x - kLeftEdge) / w + L * StaveIndex(layout, page, slot);
 }
 
 int CTabSelection::FirstPosition(const CPageLayout& layout) const {
-  const int a = EdgePosition(layout, m_anchorPage, m_anchorSlot, m_anchorX, true);
-  const int e = EdgePosition(layout, m_endPage, m_endSlot, m_endX, false);
+  const int a = EdgePosition(layout, m_anchorPage, m_anchorSlot, m_anchorX);
+  const int e = EdgePosition(layout, m_endPage, m_endSlot, m_endX);
   return std::min(a, e);
 }
 
 int CTabSelection::LastPosition(const CPageLayout& layout) const {
-  const int a = EdgePosition(layout, m_anchorPage, m_anchorSlot, m_anchorX, true);
-  const int e = EdgePosition(layout, m_endPage, m_endSlot, m_endX, false);
+  const int a = EdgePosition(layout, m_anchorPage, m_anchorSlot, m_anchorX);
+  const int e = EdgePosition(layout, m_endPage, m_endSlot, m_endX);
   return std::max(a, e) - 1;
 }
 
 bool CTabSelection::IsForward(const CPageLayout& layout) const {
-  return EdgePosition(layout, m_endPage, m_endSlot, m_endX, false) >
-         EdgePosition(layout, m_anchorPage, m_anchorSlot, m_anchorX, true);
+  return EdgePosition(layout, m_endPage, m_endSlot, m_endX) >
+         EdgePosition(layout, m_anchorPage, m_anchorSlot, m_anchorX);
 }
 
 std::vector<LogicalRect> CTabSelection::HighlightRects(const CPageLayout& layout) const {
@@ -90,12 +88,16 @@ bool CTabSelection::HitTest(const CPageLayout& layout, int x, int D, HitResult& 
   m_dragging = true;
   m_anchorPage = m_endPage = result.page - 1;
   m_anchorSlot = m_endSlot = result.slot;
-  m_anchorX = m_endX = result.columnEdge;
+  // A click right of the last column anchors on that column, so that the
+  // anchor stands at a stave's right end only after a leftward first step
+  // (the clicked last column then belongs to the selection).
+  const int lastColumnEdge = kLeftEdge + (layout.PositionsPerStave() - 1) * layout.PositionWidth();
+  m_anchorX = m_endX = std::min(result.columnEdge, lastColumnEdge);
   m_anchorY = m_endY = D;
   m_wrapped = false;
   m_downward = false;
   const int N = layout.PositionCount();
-  if (N <= 1 || EdgePosition(layout, m_anchorPage, m_anchorSlot, m_anchorX, true) > N - 1) {
+  if (N <= 1 || EdgePosition(layout, m_anchorPage, m_anchorSlot, m_anchorX) > N - 1) {
     Reset();
     return false;
   }

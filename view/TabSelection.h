@@ -79,9 +79,9 @@ class CTabSelection {
  private:
   // The keyboard steps anchor first when Shift found a selection.
   void AnchorIfDeferred();
-  // Position index of an edge; the anchor's column is taken as at most
-  // L - 1, the end edge may stand on a stave's right end (column L).
-  static int EdgePosition(const CPageLayout& layout, int page, int slot, int x, bool limitColumn);
+  // Position index of an edge; an edge on a stave's right end (column L)
+  // gives the first position of the next stave.
+  static int EdgePosition(const CPageLayout& layout, int page, int slot, int x);
   // Global stave index of a slot and back.
   static int StaveIndex(const CPageLayout& layout, int page, int slot);
   static void SlotOfStave(const CPageLayout& layout, int g, int& page, int& slot);

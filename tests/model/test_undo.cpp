@@ -388,6 +388,7 @@ TEST_F(UndoTest, RedoRepeatsEveryKindOfChangeExactly) {
          d.m_undo.Save(d.m_song, 1, 2, 1, kUndoInsertion);
          d.PasteAt(1);
        }},
+      {"clearing a run of positions", [](CPlektrixDoc& d) { d.ClearPositions(0, 2); }},
       {"removing a column item",
        [](CPlektrixDoc& d) {
          d.FindEffectAtPosition(3, CSeparatorBar(), -1);
@@ -449,7 +450,7 @@ TEST_F(UndoTest, AnyNewChangeDropsTheRedoList) {
     std::function<void(CPlektrixDoc&)> change;
   } cases[] = {
       {"a new record", [](CPlektrixDoc& d) { d.EnterFret(0, 2, 4, 4); }},
-      {"a change without a record", [](CPlektrixDoc& d) { d.ToggleGhostNote(1, 1); }},
+      {"a ghost note", [](CPlektrixDoc& d) { d.ToggleGhostNote(1, 1); }},
       {"the view marking the song modified", [](CPlektrixDoc& d) { d.SetModifiedFlag(); }},
       {"a cleared buffer", [](CPlektrixDoc& d) { d.m_undo.Clear(); }},
   };

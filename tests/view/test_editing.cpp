@@ -73,8 +73,8 @@ class Editing : public ViewFixture {
     doc->m_song.NoteAt(pos, string)->m_effects.push_back(std::make_unique<T>(args...));
   }
   // A keyboard selection of positions first..last, Shift released.
-  void Select(int first, int last) {
-    PutCursor(first);
+  void Select(int first, int last, int string = 1) {
+    PutCursor(first, string);
     view->m_selection.AnchorAtCursor(view->Layout(), view->m_cursor);
     for (int p = first; p <= last; ++p) ASSERT_TRUE(Run(cmd::kExtendRight));
     view->m_selection.EndKeyboardGesture();
@@ -250,13 +250,18 @@ TEST_F(Editing, RemovalsOfNotesColumnsAndPositions) {
 }
 
 TEST_F(Editing, DeleteOverASelectionClearsItsNotes) {
-  Numbered(10);
-  Select(2, 4);
-  ASSERT_TRUE(Run(cmd::kRemoveNote));
-  for (int p = 2; p <= 4; ++p) EXPECT_EQ(Fret(p, 1), kFretEmpty) << p;
-  EXPECT_EQ(Fret(1, 1), 2);
-  EXPECT_EQ(Fret(5, 1), 6);
-  EXPECT_EQ(Count(), 10);
+  for (int string : {1, 4}) {
+    SCOPED_TRACE(string);
+    ASSERT_TRUE(doc->OnNewDocument());
+    Numbered(10);
+    // Also with the cursor on a string that holds nothing there.
+    Select(2, 4, string);
+    ASSERT_TRUE(Run(cmd::kRemoveNote));
+    for (int p = 2; p <= 4; ++p) EXPECT_EQ(Fret(p, 1), kFretEmpty) << p;
+    EXPECT_EQ(Fret(1, 1), 2);
+    EXPECT_EQ(Fret(5, 1), 6);
+    EXPECT_EQ(Count(), 10);
+  }
 }
 
 TEST_F(Editing, DeleteTakesAStandaloneEffectOffAnEmptyNote) {
@@ -308,12 +313,13 @@ TEST_F(Editing, DurationOnTheLastNoteCarriesToTheEndPositionWhichHasNone) {
     EXPECT_FALSE(Enabled(id)) << id;
 }
 
-TEST_F(Editing, UndoRestoresTheWholeSongAfterEveryKindOfCommand) {
+TEST_F(Editing, UndoAndRedoRestoreTheWholeSongAfterEveryKindOfCommand) {
   const struct {
     const char* name;
     int id;
     int position, string;
     std::function<void()> before;
+    bool onSelection = false;
   } cases[] = {
       {"bar", cmd::kInsertBar, 3, 2, nullptr},
       {"repeat start", cmd::kInsertRepeatStart, 3, 2, nullptr},
@@ -329,13 +335,21 @@ TEST_F(Editing, UndoRestoresTheWholeSongAfterEveryKindOfCommand) {
       {"toggle off", cmd::kPullOff, 4, 1, nullptr},
       {"delete note", cmd::kRemoveNote, 3, 1, nullptr},
       {"muffled", cmd::kMuffledNote, 3, 1, nullptr},
+      {"ghost note", cmd::kGhostNote, 3, 3, nullptr},
       {"remove position", cmd::kRemovePosition, 3, 1, nullptr},
       {"remove previous", cmd::kRemovePreviousPosition, 3, 1, nullptr},
       {"paste", cmd::kEditPaste, 3, 1, [this] {
          PutCursor(5);
          ASSERT_TRUE(Run(cmd::kEditCopy));
        }},
-      {"cut", cmd::kEditCut, 2, 1, [this] { Select(2, 5); }},
+      {"cut", cmd::kEditCut, 2, 1, [this] { Select(2, 5); }, true},
+      {"delete selection", cmd::kRemoveNote, 2, 1, [this] { Select(2, 5); }, true},
+      {"slide on the end position", cmd::kSlide, 8, 1, nullptr},
+      {"comment on the end position", cmd::kInsertComment, 8, 2, nullptr},
+      {"vibrato on the last note", cmd::kVibrato, 7, 1, nullptr},
+      {"duration", cmd::kDurationEighth, 3, 1, nullptr},
+      {"duration on the last note", cmd::kDurationHalf, 7, 1, nullptr},
+      {"duration of a selection", cmd::kDurationSixteenth, 2, 1, [this] { Select(2, 5); }, true},
   };
   for (const auto& tc : cases) {
     ASSERT_TRUE(doc->OnNewDocument());
@@ -345,15 +359,22 @@ TEST_F(Editing, UndoRestoresTheWholeSongAfterEveryKindOfCommand) {
     Add<CPullOff>(3, 3);
     if (tc.before) tc.before();
     PutCursor(tc.position, tc.string);
-    if (tc.id != cmd::kEditCut) view->ClearSelection();
+    if (!tc.onSelection) view->ClearSelection();
     doc->SetModifiedFlag(false);
     const std::string before = Json();
     ASSERT_TRUE(Run(tc.id)) << tc.name;
-    EXPECT_NE(Json(), before) << tc.name;
+    const std::string after = Json();
+    EXPECT_NE(after, before) << tc.name;
     ASSERT_TRUE(Run(cmd::kEditUndo)) << tc.name;
     EXPECT_EQ(Json(), before) << tc.name;
     EXPECT_TRUE(doc->IsModified()) << tc.name;
     EXPECT_FALSE(Enabled(cmd::kEditUndo)) << tc.name;
+    // Redo repeats the command exactly, and it can be taken back again.
+    ASSERT_TRUE(Run(cmd::kEditRedo)) << tc.name;
+    EXPECT_EQ(Json(), after) << tc.name;
+    EXPECT_FALSE(Enabled(cmd::kEditRedo)) << tc.name;
+    ASSERT_TRUE(Run(cmd::kEditUndo)) << tc.name;
+    EXPECT_EQ(Json(), before) << tc.name;
   }
 }
 

@@ -68,6 +68,7 @@ TEST_F(Selecting, DragsSelectTheColumnsBetweenClickAndMouse) {
       {"click without a drag", {{0, 5}, {0, 5}}, false, 0, 0, 5},
       {"right from 5 to 8", {{0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 8}}, true, 5, 7, 7},
       {"left from 5 to 3", {{0, 5}, {0, 4}, {0, 3}, {0, 3}}, true, 3, 5, 3},
+      {"left from a stave's last column", {{0, 27}, {0, 26}, {0, 25}, {0, 25}}, true, 25, 27, 25},
       {"one jump right", {{0, 5}, {0, 9}, {0, 9}}, true, 5, 8, 8},
       {"down a stave", {{0, 5}, {1, 10}, {1, 10}}, true, 5, 37, 37},
       // Back above the click: a backward run that ends before the clicked column.
