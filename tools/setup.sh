@@ -16,7 +16,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
           fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev)
+  # xvfb and the damage extension's headers: the start-up benchmark.
+  packages+=(clang libclang-rt-14-dev xvfb libxcb-damage0-dev)
 fi
 
 install_packages() {
@@ -65,6 +66,7 @@ case "$mode" in
     for b in "$build/bench/bench_model" "$build/bench/bench_view"; do
       if [ -x "$b" ]; then "$b" --benchmark_min_time=0.01 >/dev/null; fi
     done
+    PLEKTRIX_BUILD_DIR="$build" "$here/bench/startup.sh" 1 >/dev/null
     # Both suite runs together, as one closing line.
     total=$(grep -Eo 'tests failed out of [0-9]+' "$summary" | awk '{s += $5} END {print s + 0}')
     skipped=$(grep -Ec '\(Skipped\)$' "$summary" || true)
