@@ -59,9 +59,6 @@ void CPlektrixApp::SetPrompts(std::unique_ptr<IUserPrompts> prompts) {
 }
 
 bool CPlektrixApp::InitInstance(const StartOptions& options) {
-  // The splash closes and deletes itself.
-  if (options.splash) CSplashWnd::ShowSplashScreen(QStringLiteral(":/splash.png"), kSplashMs);
-
   m_doc.OnNewDocument();
   SetPathName(QString());
   if (!options.file.isEmpty()) {
@@ -69,6 +66,8 @@ bool CPlektrixApp::InitInstance(const StartOptions& options) {
     // still gets the editor, with a new song, rather than nothing at all.
     OpenDocumentFile(options.file);
   }
+  // The splash closes and deletes itself.
+  if (options.splash) CSplashWnd::ShowAfterFirstPaint(m_frame.get(), QStringLiteral(":/splash.png"), kSplashMs);
   m_frame->show();
   m_frame->View()->setFocus();
   return true;
