@@ -188,17 +188,18 @@ void CNote::Serialize(CArchive& ar) {
 
   const std::size_t count = ar.ReadCount(kMinEffectRecord);
   if (count > static_cast<std::size_t>(kMaxEffectsPerNote)) Malformed("too many effects");
-  std::vector<std::unique_ptr<CEffect>> effects;
-  effects.reserve(count);
+  // A note being loaded is a staging object: a failure discards it whole.
+  m_effects.clear();
+  if (count == 0) return;
+  m_effects.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const SerialClass& cls = ar.ReadObjectHeader(ObjectKind::Effect);
     std::unique_ptr<CEffect> e = cls.effect->create();
     e->Serialize(ar);
-    for (const auto& other : effects)
+    for (const auto& other : m_effects)
       if (other->GroupDigit() == e->GroupDigit()) Malformed("two effects of one group");
-    effects.push_back(std::move(e));
+    m_effects.push_back(std::move(e));
   }
-  m_effects = std::move(effects);
 }
 
 void CGtrString::Serialize(CArchive& ar) {
@@ -257,18 +258,17 @@ void CStave::Serialize(CArchive& ar) {
     // Every reader takes a position's duration from the first string.
     std::int32_t duration = strings.front()->m_notes[p]->m_duration;
     if (!IsDuration(duration)) duration = kDefaultDuration;
-    for (const auto& s : strings) {
-      CNote& n = *s->m_notes[p];
+    for (int i = 0; i < kStringCount; ++i) {
+      CNote& n = *strings[static_cast<std::size_t>(i)]->m_notes[p];
       if ((n.m_fret == kFretColumn) != column) Malformed("partial column position");
       n.m_duration = duration;
+      // The list order is what numbers a string; the stored numbers only repeat it.
+      n.m_string = i + 1;
     }
   }
-
-  // The list order is what numbers a string; the stored numbers only repeat it.
   for (int i = 0; i < kStringCount; ++i) {
     CGtrString& s = *strings[static_cast<std::size_t>(i)];
     s.m_number = i + 1;
-    for (auto& n : s.m_notes) n->m_string = i + 1;
     if (!IsNoteName(s.m_noteName)) s.m_noteName = CPlektrixDoc::kDefaultTuning[i];
   }
   m_strings = std::move(strings);
