@@ -508,7 +508,32 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, std
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string& error) {
+  CSafeFile file;
+  if (!file.Open(path, error)) return false;
+  file.Write(data, size);
+  return file.Commit(error);
+}
+
+CSafeFile::~CSafeFile() { Discard(); }
+
+void CSafeFile::Discard() {
+  if (m_fd < 0) return;
+  ::close(m_fd);
+  ::unlink(m_tmp.c_str());
+  m_fd = -1;
+}
+
+bool CSafeFile::Fail(int err, std::string& error) {
+  Discard();
+  error = FileError(m_path, err);
+  return false;
+}
+
+bool CSafeFile::Open(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
+  Discard();
+  m_path = path;
+  m_writeError = 0;
   std::error_code ec;
   fs::path target(path);
   // Replace the file a link points to, not the link.
@@ -526,60 +551,67 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     error = FileError(path, ErrnoOr(EACCES));
     return false;
   }
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  m_target = target.string();
+  m_dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  m_tmp = (fs::path(m_dir) / ("." + target.filename().string() + ".XXXXXX")).string();
 
   errno = 0;
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
+  m_fd = ::mkstemp(m_tmp.data());
+  if (m_fd < 0) {
     error = FileError(path, ErrnoOr(EIO));
     return false;
   }
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    error = FileError(path, err);
-    return false;
-  };
-
   // The new file gets the old one's permissions, or the usual ones.
   struct stat st {};
   mode_t mode;
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd, mode) != 0) return fail(ErrnoOr(EIO));
+  if (::fchmod(m_fd, mode) != 0) return Fail(ErrnoOr(EIO), error);
+  return true;
+}
 
+bool CSafeFile::Write(const void* data, std::size_t size) {
+  if (m_fd < 0 || m_writeError != 0) return false;
   const auto* p = static_cast<const std::uint8_t*>(data);
   std::size_t left = size;
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = ::write(m_fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(ErrnoOr(EIO));
+      m_writeError = ErrnoOr(EIO);
+      return false;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail(ErrnoOr(EIO));
+  return true;
+}
+
+bool CSafeFile::Commit(std::string& error) {
+  if (m_fd < 0) return Fail(EBADF, error);
+  if (m_writeError != 0) return Fail(m_writeError, error);
+  if (::fsync(m_fd) != 0) return Fail(ErrnoOr(EIO), error);
+  const int fd = m_fd;
+  m_fd = -1;
   if (::close(fd) != 0) {
     const int err = ErrnoOr(EIO);
-    ::unlink(tmp.c_str());
-    error = FileError(path, err);
+    ::unlink(m_tmp.c_str());
+    error = FileError(m_path, err);
     return false;
   }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+  if (::rename(m_tmp.c_str(), m_target.c_str()) != 0) {
     const int err = ErrnoOr(EIO);
-    ::unlink(tmp.c_str());
-    error = FileError(path, err);
+    ::unlink(m_tmp.c_str());
+    error = FileError(m_path, err);
     return false;
   }
   // Make the rename itself durable; a failure here no longer risks the data.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
