@@ -37,7 +37,7 @@ constexpr std::size_t kHeaderSize = (sizeof(Block) + kGranule - 1) / kGranule * 
 constexpr std::size_t kSpareBlocks = 2;
 
 inline char* Start(Block* b) { return reinterpret_cast<char*>(b) + kHeaderSize; }
-inline char* End(Block* b) { return reinterpret_cast<char*>(b) + kBlockSize; }
+inline const char* End(const Block* b) { return reinterpret_cast<const char*>(b) + kBlockSize; }
 inline Block* BlockOf(void* p) {
   return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
 }
@@ -46,13 +46,15 @@ inline Block* BlockOf(void* p) {
 // that holds the pool.
 struct Pool {
   std::size_t slotSize = 0;
-  Block* current = nullptr;             // where new objects go
-  Block* available = nullptr;           // other blocks with room
+  Block* current = nullptr;            // where new objects go
+  Block* available = nullptr;          // other blocks with room
   std::size_t blockCount = 0;
-  std::size_t emptyCount = 0;           // blocks without a live slot
-  std::atomic<Slot*> remote{nullptr};   // freed by other threads
+  std::size_t emptyCount = 0;          // blocks without a live slot
+  std::atomic<Slot*> remote{nullptr};  // freed by other threads
 
-  bool HasRoom(const Block* b) const { return b->free || End(const_cast<Block*>(b)) - b->carve >= static_cast<std::ptrdiff_t>(slotSize); }
+  bool HasRoom(const Block* b) const {
+    return b->free || End(b) - b->carve >= static_cast<std::ptrdiff_t>(slotSize);
+  }
 
   void Link(Block* b) {
     b->prev = nullptr;
@@ -62,7 +64,10 @@ struct Pool {
     b->listed = true;
   }
   void Unlink(Block* b) {
-    if (b->prev) b->prev->next = b->next; else available = b->next;
+    if (b->prev)
+      b->prev->next = b->next;
+    else
+      available = b->next;
     if (b->next) b->next->prev = b->prev;
     b->listed = false;
   }

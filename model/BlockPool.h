@@ -3,13 +3,13 @@
 // 28 pages holds some 48,000 notes, and one heap allocation per note was
 // most of the time it took to open or close one.
 //
-// Objects are carved from 64 KiB blocks, one free list per 16-byte size
-// class. Each thread has pools of its own, so the common case takes no lock;
-// an object freed by another thread than the one that made it goes back to
-// its pool through a lock-free list. A freed object's memory is kept for the
-// next object of its size class rather than given back to the system, so a
-// process holds at most what its largest songs needed at once. Pools of a
-// thread that ends are kept for the next thread.
+// Objects are carved from 64 KiB blocks, one pool per 16-byte size class.
+// Each thread has pools of its own, so the common case takes no lock; an
+// object freed by another thread than the one that made it goes back to its
+// pool through a lock-free list. A block that empties is handed out in
+// address order again; a pool keeps as many empty blocks as it has blocks in
+// use (at least two) and gives the rest back to the heap. Pools of a thread
+// that ends are kept for the next thread.
 #include <cstddef>
 
 namespace blockpool {
