@@ -100,6 +100,13 @@ class CArchive {
     m_pos += 2;
     return v;
   }
+  // The next n bytes, which the caller decodes itself.
+  const std::uint8_t* ReadBytes(std::size_t n) {
+    Need(n);
+    const std::uint8_t* p = m_data + m_pos;
+    m_pos += n;
+    return p;
+  }
   std::uint32_t ReadDWord();
   std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadDWord()); }
   std::string ReadString();

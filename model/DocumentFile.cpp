@@ -109,7 +109,8 @@ std::string FileError(const std::string& path, int err) { return path + ": " + s
 // ---- effects
 
 void CEffect::Serialize(CArchive& ar) {
-  if (ar.IsLoading()) SetClassTag();
+  // Kinds without a value already have theirs from the constructor.
+  if (ar.IsLoading() && m_tag.empty()) SetClassTag();
 }
 
 void CTextEffect::Serialize(CArchive& ar) {
@@ -171,7 +172,9 @@ void CNote::Serialize(CArchive& ar) {
     return;
   }
 
-  const std::uint8_t fret = ar.ReadByte();
+  // Fret, ghost, string and duration: one byte each.
+  const std::uint8_t* bytes = ar.ReadBytes(4);
+  const std::uint8_t fret = bytes[0];
   if (fret == kStoredEmpty)
     m_fret = kFretEmpty;
   else if (fret == kStoredMuffled)
@@ -182,9 +185,9 @@ void CNote::Serialize(CArchive& ar) {
     m_fret = fret;
   else
     Malformed("fret code");  // drawing and playback assume 0..24
-  m_ghost = ar.ReadByte() != 0 ? 1 : 0;
-  m_string = ar.ReadByte();
-  m_duration = ar.ReadByte();
+  m_ghost = bytes[1] != 0 ? 1 : 0;
+  m_string = bytes[2];
+  m_duration = bytes[3];
 
   const std::size_t count = ar.ReadCount(kMinEffectRecord);
   if (count > static_cast<std::size_t>(kMaxEffectsPerNote)) Malformed("too many effects");
