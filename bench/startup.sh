@@ -3,22 +3,28 @@
 # being mapped and to the window's first pixels, next to the same figures for
 # a minimal Qt main window (bench/minimal_window.cpp), which is the floor Qt
 # itself sets. Runs under a private Xvfb; every start gets a fresh HOME (and
-# working directory), and the two programs take turns so that drift of the
+# working directory), and the programs take turns so that drift of the
 # machine hits both alike. Times come from X events (bench/startup_probe.cpp).
 #
-#   bench/startup.sh [RUNS]        RUNS starts of each program, default 20
+#   bench/startup.sh [RUNS [PROGRAM...]]
+#       RUNS starts of each program, default 20; further PROGRAMs (another
+#       build of plektrix, say the one before a change) take their turns too,
+#       so that all are timed under the same load
 #   PLEKTRIX_BUILD_DIR=DIR         build directory, default build
 #
 # Needs a build with the benchmarks (the default) and Xvfb. Prints one line
 # per program: median, minimum and maximum of both figures in milliseconds.
+# The machine's load stretches Plektrix's lead over the minimal window with
+# it: compare figures taken in one run only.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${PLEKTRIX_BUILD_DIR:-$here/build}
 runs=${1:-20}
+shift || true
 probe=$build/bench/startup_probe
-programs=("$build/app/plektrix" "$build/bench/minimal_qt_window")
-names=(plektrix minimal_qt_window)
+programs=("$build/app/plektrix" "$build/bench/minimal_qt_window" "$@")
+names=(plektrix minimal_qt_window "$@")
 
 for f in "$probe" "${programs[@]}"; do
   [ -x "$f" ] || { echo "startup.sh: $f is missing; build the project first" >&2; exit 1; }
@@ -58,14 +64,14 @@ for p in "${programs[@]}"; do start_once "$p" >/dev/null; done
 
 for ((i = 0; i < runs; ++i)); do
   for k in "${!programs[@]}"; do
-    start_once "${programs[$k]}" >>"$work/${names[$k]}.txt"
+    start_once "${programs[$k]}" >>"$work/$k.txt"
   done
 done
 
 printf '%-20s %28s   %28s\n' "" "exec to mapped (ms)" "exec to first pixels (ms)"
 printf '%-20s %9s %9s %9s   %9s %9s %9s\n' "program" median min max median min max
-for name in "${names[@]}"; do
-  awk -v name="$name" '
+for k in "${!names[@]}"; do
+  awk -v name="${names[$k]}" '
     { map[NR] = $1; pix[NR] = $2 }
     function sort(a, n,   i, j, t) {
       for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
@@ -75,5 +81,5 @@ for name in "${names[@]}"; do
       sort(map, NR); sort(pix, NR)
       printf "%-20s %9.1f %9.1f %9.1f   %9.1f %9.1f %9.1f\n", name, median(map, NR), map[1], map[NR],
              median(pix, NR), pix[1], pix[NR]
-    }' "$work/$name.txt"
+    }' "$work/$k.txt"
 done
