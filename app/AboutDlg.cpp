@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/PlektrixApp.h"
 #include "app/Resources.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_list(new QListWidget(this)) {
@@ -15,7 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_list(new QListWidget(
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("icon"));
   icon->setPixmap(QIcon(QStringLiteral(":/plektrix.png")).pixmap(32, 32));
-  auto* version = new QLabel(QStringLiteral("Plektrix Version 1.0b"), this);
+  auto* version = new QLabel(QStringLiteral("Plektrix Version %1").arg(QLatin1String(kPlektrixVersion)), this);
   version->setObjectName(QStringLiteral("version"));
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);

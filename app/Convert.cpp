@@ -5,6 +5,8 @@
 #include <iterator>
 #include <ostream>
 
+#include "app/PdfExport.h"
+#include "model/AsciiTab.h"
 #include "model/DocumentDump.h"
 #include "model/DocumentFile.h"
 #include "model/PlektrixDoc.h"
@@ -32,8 +34,21 @@ bool WriteJson(CPlektrixDoc& doc, const std::string& path, std::string& error) {
   return WriteDocumentJsonFile(doc, path, error);
 }
 
-bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+bool WriteAsciiTab(CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  const std::string text = asciitab::WriteSong(doc);
+  return WriteFileAtomically(path, text.data(), text.size(), error);
+}
+
+bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::ostream&, std::string& error) {
   return doc.OnOpenDocument(path, error);
+}
+
+// What the tab reader could not read is only reported: the rest is converted.
+bool ReadAsciiTab(CPlektrixDoc& doc, const std::string& path, std::ostream& warn, std::string& error) {
+  std::vector<asciitab::Warning> warnings;
+  const bool ok = asciitab::ImportFile(doc, path, warnings, error);
+  for (const asciitab::Warning& w : warnings) warn << path << ": " << asciitab::FormatWarning(w) << "\n";
+  return ok;
 }
 
 // Every writer writes through a temporary file beside OUT and renames it into
@@ -41,11 +56,14 @@ bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::string& error) {
 const ConversionWriter kWriters[] = {
     {".plkt", WriteSong},
     {".json", WriteJson},
+    {".pdf", WritePdf},
+    {".txt", WriteAsciiTab},
 };
 
 // Inputs whose extension is not listed are read as song files.
 const ConversionReader kReaders[] = {
     {".plkt", ReadSong},
+    {".txt", ReadAsciiTab},
 };
 
 template <typename Row, std::size_t N>
@@ -99,7 +117,7 @@ int RunConversion(const std::vector<std::string>& args, std::ostream& err) {
   std::string error;
   if (haveIn) {
     const ConversionReader* reader = FindByExtension(kReaders, in);
-    if (!(reader ? reader->read : ReadSong)(doc, in, error)) {
+    if (!(reader ? reader->read : ReadSong)(doc, in, err, error)) {
       err << error << "\n";
       return 1;
     }

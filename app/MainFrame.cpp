@@ -21,7 +21,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/InsertDialogs.h"
+#include "app/FlatToolBarStyle.h"
 #include "app/Resources.h"
+#include "app/ViewSettings.h"
 #include "view/CommandIds.h"
 #include "view/PlektrixView.h"
 #include "view/ShellCommands.h"
@@ -37,6 +40,18 @@ constexpr int kPollMs = 250;
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
+// The room a window's inside may take on a screen: the available area less
+// what the window manager adds around it. Before the window is shown its
+// frame is not known yet; a title bar and a thin border are reserved then.
+QSize FrameRoom(const QWidget& window, const QScreen& screen) {
+  QSize decoration = window.frameGeometry().size() - window.size();
+  if (!window.isVisible() || decoration.isEmpty()) {
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    decoration = decoration.expandedTo(QSize(8, title + 8));
+  }
+  return screen.availableGeometry().size() - decoration;
+}
+
 // The first size of the window: the view shows the page's full width and
 // half a page (the header and the first staves) where the screen allows.
 // The bare size hint would leave room for the header slot only, hiding the
@@ -49,7 +64,7 @@ QSize InitialSize(const QMainWindow& frame, const CPlektrixView& view) {
   const int height = static_cast<int>(std::ceil(kPageHeight / 2 * scale)) + bar + border;
   const QSize hint = frame.sizeHint();
   QSize size(std::max(hint.width(), width), hint.height() - view.sizeHint().height() + height);
-  if (const QScreen* screen = frame.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  if (const QScreen* screen = frame.screen()) size = size.boundedTo(FrameRoom(frame, *screen));
   return size;
 }
 
@@ -72,6 +87,8 @@ CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent
   m_view = new CPlektrixView(m_doc, this);
   m_view->setObjectName(QStringLiteral("PlektrixView"));
   m_view->SetShell(&m_shell);
+  m_dialogs = std::make_unique<CInsertDialogs>(this);
+  m_view->SetDialogs(m_dialogs.get());
   setCentralWidget(m_view);
   connect(m_view, &CPlektrixView::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
 
@@ -110,7 +127,23 @@ CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent
   UpdateCommandStates();
   UpdateStatusPanes();
   resize(InitialSize(*this, *m_view));
+  // After the first size, which is the printed width's: a kept zoom applies
+  // to the window as it is, fitting the page's width once it is shown.
+  RestoreViewSettings(*m_view);
+  connect(m_view, &CPlektrixView::optionsChanged, this, [this] { SaveViewSettings(*m_view); });
   m_view->setFocus();
+}
+
+void CMainFrame::FitToScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  resize(size().boundedTo(FrameRoom(*this, *screen)).expandedTo(minimumSizeHint()));
+  // The whole frame, title bar included, on the screen.
+  const QRect frame = frameGeometry();
+  const int x = std::clamp(frame.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - frame.width()));
+  const int y = std::clamp(frame.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - frame.height()));
+  if (x != frame.x() || y != frame.y()) move(x, y);
 }
 
 CMainFrame::~CMainFrame() { m_doc.RemoveObserver(this); }
@@ -144,7 +177,17 @@ QAction* CMainFrame::MakeAction(int id) {
 }
 
 void CMainFrame::BuildMenu(QMenu* menu, const std::vector<layout::Item>& items, bool popup) {
-  if (!popup) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+  if (!popup) {
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    // Closed with Escape, a menu leaves the menu bar holding the keyboard
+    // without a sign; the tablature takes it back once no menu is open
+    // (moving to the next menu with an arrow key opens one at once).
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (!QApplication::activePopupWidget()) m_view->setFocus(Qt::OtherFocusReason);
+      });
+    });
+  }
   for (const layout::Item& item : items) {
     switch (item.kind) {
       case layout::Kind::Separator:
@@ -193,6 +236,7 @@ void CMainFrame::BuildToolBars() {
         bar->addAction(MakeAction(id));
       }
     }
+    CFlatToolBarStyle::Instance().Apply(bar);
     addToolBar(Qt::TopToolBarArea, bar);
     m_bars.insert(def.toggleId, bar);
   }
@@ -202,8 +246,8 @@ void CMainFrame::BuildStatusBar() {
   QStatusBar* status = statusBar();
   m_positionPane = new QLabel(status);
   m_positionPane->setObjectName(QStringLiteral("positionPane"));
-  // As wide as 97 spaces, the room the longest position text needs.
-  m_positionPane->setMinimumWidth(m_positionPane->fontMetrics().horizontalAdvance(QString(97, QLatin1Char(' '))));
+  // Only as wide as its text: the prompts on its left take all the rest.
+  m_positionPane->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   status->addPermanentWidget(m_positionPane);
   const char* const names[3] = {"CAP", "NUM", "SCRL"};
   for (int i = 0; i < 3; ++i) {
@@ -269,10 +313,19 @@ void CMainFrame::RefreshAction(QAction* action, int id, const CommandContext& ct
 
 void CMainFrame::UpdateCommandStates() {
   const CommandContext ctx = Context();
-  for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) RefreshAction(it.value(), it.key(), ctx);
+  for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+    RefreshAction(it.value(), it.key(), ctx);
+    // Texts that follow the state ("Undo paste").
+    const CommandSpec* spec = FindCommand(it.key());
+    if (spec && spec->text) {
+      const QString text = Text(spec->text(ctx));
+      if (it.value()->text() != text) it.value()->setText(text);
+    }
+  }
 }
 
 void CMainFrame::UpdateStatusPanes() {
+  if (isWindowModified() != m_doc.IsModified()) setWindowModified(m_doc.IsModified());
   const QString text = m_view->StatusText();
   if (m_positionPane->text() != text) m_positionPane->setText(text);
   LockState locks;

@@ -17,6 +17,7 @@
 #include "model/PlektrixDoc.h"
 #include "view/Commands.h"
 
+class CInsertDialogs;
 class CPlektrixView;
 class IShellCommands;
 class QAction;
@@ -63,6 +64,10 @@ class CMainFrame : public QMainWindow, public IDocObserver {
   std::function<bool()> queryClose;
   std::function<void(const QString&)> openFile;
 
+  // Shrinks and moves the shown window so that all of it, its frame
+  // included, lies in the screen's available area.
+  void FitToScreen();
+
   // The bar area's own popup offers the View menu's bar toggles.
   QMenu* createPopupMenu() override;
 
@@ -88,6 +93,7 @@ class CMainFrame : public QMainWindow, public IDocObserver {
   CPlektrixDoc& m_doc;
   IShellCommands& m_shell;
   CPlektrixView* m_view = nullptr;
+  std::unique_ptr<CInsertDialogs> m_dialogs;
   QMap<int, QAction*> m_actions;
   QMap<int, QToolBar*> m_bars;
   // Each key of the table, as the key combination a key press carries.

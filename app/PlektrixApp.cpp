@@ -4,23 +4,49 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QStatusBar>
+#include <iostream>
+#include <memory>
 
 #include "app/AboutDlg.h"
+#include "app/Convert.h"
 #include "app/MainFrame.h"
+#include "app/PdfExport.h"
+#include "app/PreferencesSheet.h"
+#include "app/Recovery.h"
 #include "app/Screenshot.h"
 #include "app/SplashWnd.h"
+#include "app/UserSettings.h"
+#include "model/AsciiTab.h"
 #include "model/Cp1252.h"
+#include "model/DocumentFile.h"
+#include "model/Preferences.h"
 #include "view/PlektrixView.h"
 
 namespace {
 
 constexpr int kRecentMax = 4;
+constexpr std::size_t kWarningsShown = 20;
 constexpr int kSplashMs = 800;
+// Long enough to read a sentence, short enough not to hide the prompts.
+constexpr int kStatusNoteMs = 6000;
 const char* const kUntitled = "Untitled";
 const char* const kSaveFailed = "Failed to save document.";
 
-QSettings RecentStore() { return QSettings(QStringLiteral("Plektrix"), QStringLiteral("Plektrix")); }
+const char* const kRecentGroup = "Recent File List";
+
+QStringList ReadRecent(QSettings& settings) {
+  QStringList list;
+  settings.beginGroup(QLatin1String(kRecentGroup));
+  for (int i = 1; i <= kRecentMax; ++i) {
+    const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+    if (!path.isEmpty() && !list.contains(path)) list.append(path);
+  }
+  settings.endGroup();
+  return list;
+}
 
 // The document reports errors in Windows-1252, but a message that names the
 // file starts with the path exactly as it was given (the file system's
@@ -38,11 +64,14 @@ QString ErrorText(const std::string& error, const QString& path, const QByteArra
 
 const char* const CPlektrixApp::kOpenFilter = "Plektrix files (*.plkt *.plk);;All files (*)";
 const char* const CPlektrixApp::kSaveFilter = "Plektrix Files (*.plkt)";
+const char* const CPlektrixApp::kPdfFilter = "PDF files (*.pdf)";
+const char* const CPlektrixApp::kTextFilter = "Text files (*.txt);;All files (*)";
 
 CPlektrixApp::CPlektrixApp() : m_prompts(std::make_unique<CDialogPrompts>()) {
   m_frame = std::make_unique<CMainFrame>(m_doc, *this);
   m_frame->queryClose = [this] { return SaveModified(); };
-  m_frame->openFile = [this](const QString& path) { OpenDocumentFile(path); };
+  m_frame->openFile = [this](const QString& path) { OpenOrImport(path); };
+  m_recovery = std::make_unique<CRecovery>(m_doc);
   LoadRecentFiles();
   UpdateTitle();
 }
@@ -50,6 +79,7 @@ CPlektrixApp::CPlektrixApp() : m_prompts(std::make_unique<CDialogPrompts>()) {
 CPlektrixApp::~CPlektrixApp() {
   // The view observes the document; it goes first.
   m_frame.reset();
+  m_recovery.reset();
 }
 
 CPlektrixView* CPlektrixApp::View() const { return m_frame->View(); }
@@ -61,14 +91,16 @@ void CPlektrixApp::SetPrompts(std::unique_ptr<IUserPrompts> prompts) {
 bool CPlektrixApp::InitInstance(const StartOptions& options) {
   m_doc.OnNewDocument();
   SetPathName(QString());
-  if (!options.file.isEmpty()) {
+  // What a killed program left comes before the file asked for.
+  if (!OfferRecovery() && !options.file.isEmpty()) {
     // A song that cannot be opened has shown its message; the guitarist
     // still gets the editor, with a new song, rather than nothing at all.
-    OpenDocumentFile(options.file);
+    OpenOrImport(options.file);
   }
   // The splash closes and deletes itself.
   if (options.splash) CSplashWnd::ShowAfterFirstPaint(m_frame.get(), QStringLiteral(":/splash.png"), kSplashMs);
   m_frame->show();
+  m_frame->FitToScreen();
   m_frame->View()->setFocus();
   return true;
 }
@@ -77,10 +109,12 @@ QString CPlektrixApp::Title() const {
   return m_pathName.isEmpty() ? QString::fromLatin1(kUntitled) : QFileInfo(m_pathName).fileName();
 }
 
-void CPlektrixApp::UpdateTitle() { m_frame->setWindowTitle(Title() + QStringLiteral(" - Plektrix")); }
+// The frame keeps the "*" of unsaved changes in step with the document.
+void CPlektrixApp::UpdateTitle() { m_frame->setWindowTitle(Title() + QStringLiteral("[*] - Plektrix")); }
 
 void CPlektrixApp::SetPathName(const QString& path) {
   m_pathName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+  if (m_recovery) m_recovery->SetDocumentPath(m_pathName);
   if (!m_pathName.isEmpty()) AddToRecentFiles(m_pathName);
   UpdateTitle();
 }
@@ -118,7 +152,66 @@ bool CPlektrixApp::DoSave(const QString& path, bool replacePath) {
   }
   m_doc.SetModifiedFlag(false);
   if (replacePath) SetPathName(target);
+  m_recovery->Discard();
   return true;
+}
+
+bool CPlektrixApp::OpenOrImport(const QString& path) {
+  if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return ImportAsciiFile(path);
+  return OpenDocumentFile(path);
+}
+
+bool CPlektrixApp::ImportAsciiFile(const QString& path) {
+  if (!SaveModified()) return false;
+  const QByteArray bytes = QFile::encodeName(path);
+  std::vector<asciitab::Warning> warnings;
+  std::string error;
+  if (!asciitab::ImportFile(m_doc, bytes.toStdString(), warnings, error)) {
+    m_prompts->ShowStop(m_frame.get(), ErrorText(error, path, bytes));
+    return false;
+  }
+  // A new song: saving asks for a name, so the text file is never replaced.
+  SetPathName(QString());
+  if (!warnings.empty()) {
+    QString text = QStringLiteral("Some of %1 could not be read and was left out:\n").arg(QFileInfo(path).fileName());
+    for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)
+      text += QLatin1Char('\n') + QString::fromStdString(asciitab::FormatWarning(warnings[i]));
+    if (warnings.size() > kWarningsShown)
+      text += QStringLiteral("\n... and %1 more.").arg(warnings.size() - kWarningsShown);
+    m_prompts->ShowWarning(m_frame.get(), text);
+  }
+  return true;
+}
+
+bool CPlektrixApp::OfferRecovery() {
+  bool restored = false;
+  for (const CRecovery::Orphan& o : CRecovery::FindOrphans()) {
+    const QString text = QStringLiteral(
+                             "Plektrix ended without saving \"%1\". A copy from %2 was kept.\n\n"
+                             "Restore it? Yes opens it, No discards it, Cancel keeps it for the next start.")
+                             .arg(o.title, QLocale().toString(o.time, QLocale::ShortFormat));
+    const IUserPrompts::Answer answer = m_prompts->AskYesNoCancel(m_frame.get(), text);
+    if (answer == IUserPrompts::Answer::No) CRecovery::RemoveOrphan(o);
+    if (answer != IUserPrompts::Answer::Yes || !SaveModified()) continue;
+    std::string error;
+    const QByteArray bytes = QFile::encodeName(o.songPath);
+    if (!m_doc.OnOpenDocument(bytes.toStdString(), error)) {
+      const QString aside = CRecovery::SetAside(o);
+      m_prompts->ShowStop(m_frame.get(), QStringLiteral("The copy of \"%1\" cannot be read: %2\nIt was set aside as %3.")
+                                             .arg(o.title, ErrorText(error, o.songPath, bytes),
+                                                  QDir::toNativeSeparators(aside)));
+      continue;
+    }
+    // Nothing typed is lost: the song is unsaved, under its old name if it
+    // had one, and this program keeps its own copy from now on.
+    m_doc.SetModifiedFlag(true);
+    SetPathName(o.documentPath);
+    m_recovery->NoteChange();
+    m_recovery->SaveNow();
+    CRecovery::RemoveOrphan(o);
+    restored = true;
+  }
+  return restored;
 }
 
 bool CPlektrixApp::OpenDocumentFile(const QString& path) {
@@ -148,21 +241,29 @@ void CPlektrixApp::AddToRecentFiles(const QString& path) {
 }
 
 void CPlektrixApp::LoadRecentFiles() {
-  QSettings settings = RecentStore();
-  settings.beginGroup(QStringLiteral("Recent File List"));
-  m_recent.clear();
-  for (int i = 1; i <= kRecentMax; ++i) {
-    const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
-    if (!path.isEmpty() && !m_recent.contains(path)) m_recent.append(path);
+  const std::unique_ptr<QSettings> store = UserSettings();
+  m_recent = ReadRecent(*store);
+  const std::unique_ptr<QSettings> old = OldUserSettings();
+  if (store->fileName() != old->fileName() && m_recent.isEmpty()) {
+    // Once: a list kept where earlier versions put it moves to the new file.
+    const QString oldFile = old->fileName();
+    if (QFileInfo::exists(oldFile)) {
+      m_recent = ReadRecent(*old);
+      SaveRecentFiles();
+      old->clear();
+      old->sync();
+      QFile::remove(oldFile);
+      QDir().rmdir(QFileInfo(oldFile).absolutePath());  // only when nothing else is in it
+    }
   }
   m_frame->SetRecentFiles(m_recent);
 }
 
 void CPlektrixApp::SaveRecentFiles() const {
-  QSettings settings = RecentStore();
-  settings.beginGroup(QStringLiteral("Recent File List"));
-  settings.remove(QString());
-  for (int i = 0; i < m_recent.size(); ++i) settings.setValue(QStringLiteral("File%1").arg(i + 1), m_recent[i]);
+  const std::unique_ptr<QSettings> settings = UserSettings();
+  settings->beginGroup(QLatin1String(kRecentGroup));
+  settings->remove(QString());
+  for (int i = 0; i < m_recent.size(); ++i) settings->setValue(QStringLiteral("File%1").arg(i + 1), m_recent[i]);
 }
 
 // ---- IShellCommands
@@ -178,9 +279,44 @@ void CPlektrixApp::FileOpen() {
   if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
+void CPlektrixApp::FileImportAscii() {
+  const QString path = m_prompts->GetOpenFileName(m_frame.get(), QString::fromLatin1(kTextFilter));
+  if (!path.isEmpty()) ImportAsciiFile(path);
+}
+
+void CPlektrixApp::FileExportAscii() {
+  const QString base = m_pathName.isEmpty() ? QString::fromLatin1(kUntitled)
+                                            : QFileInfo(m_pathName).path() + QLatin1Char('/') +
+                                                  QFileInfo(m_pathName).completeBaseName();
+  QString target = m_prompts->GetSaveFileName(m_frame.get(), base + QStringLiteral(".txt"),
+                                              QString::fromLatin1(kTextFilter));
+  if (target.isEmpty()) return;
+  if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".txt");
+  const std::string text = asciitab::WriteSong(m_doc);
+  const QByteArray bytes = QFile::encodeName(target);
+  std::string error;
+  if (!WriteFileAtomically(bytes.toStdString(), text.data(), text.size(), error))
+    m_prompts->ShowStop(m_frame.get(), ErrorText(error, target, bytes));
+}
+
 void CPlektrixApp::FileSave() { DoSave(m_pathName, true); }
 
 void CPlektrixApp::FileSaveAs() { DoSave(QString(), true); }
+
+void CPlektrixApp::ExportPdf() {
+  // Suggests the song's own name with the PDF extension.
+  const QFileInfo song(m_pathName);
+  const QString suggested = m_pathName.isEmpty()
+                                ? QString::fromLatin1(kUntitled) + QStringLiteral(".pdf")
+                                : song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
+  QString target = m_prompts->GetSaveFileName(m_frame.get(), suggested, QString::fromLatin1(kPdfFilter));
+  if (target.isEmpty()) return;
+  if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".pdf");
+  const QByteArray bytes = QFile::encodeName(target);
+  std::string error;
+  if (!WritePdfWithFonts(m_doc, View()->Fonts(), View()->ClearsLinesBehindFrets(), bytes.toStdString(), error))
+    m_prompts->ShowStop(m_frame.get(), ErrorText(error, target, bytes));
+}
 
 void CPlektrixApp::OpenRecentFile(int index) {
   if (!HasRecentFile(index)) return;
@@ -207,6 +343,12 @@ void CPlektrixApp::ShowError(const char* utf8Message) {
   m_prompts->ShowStop(m_frame.get(), QString::fromUtf8(utf8Message ? utf8Message : ""));
 }
 
+void CPlektrixApp::EditPreferences() { RunPreferences(*View(), m_frame.get()); }
+
+void CPlektrixApp::ShowStatus(const char* utf8Message) {
+  m_frame->statusBar()->showMessage(QString::fromUtf8(utf8Message ? utf8Message : ""), kStatusNoteMs);
+}
+
 // ---- the program
 
 int RunGui(int argc, char** argv) {
@@ -224,7 +366,11 @@ int RunGui(int argc, char** argv) {
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
       screenshot = args[++i];
-    } else if (!args[i].startsWith(QLatin1Char('-')) && options.file.isEmpty()) {
+    } else if (args[i].startsWith(QLatin1Char('-')) || !options.file.isEmpty()) {
+      std::cerr << "plektrix: unknown option or extra argument: " << args[i].toLocal8Bit().constData() << "\n"
+                << kGuiUsage << kConvertUsage;
+      return 2;
+    } else {
       options.file = args[i];
     }
   }

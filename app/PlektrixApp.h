@@ -12,6 +12,7 @@
 #include "view/ShellCommands.h"
 
 class CMainFrame;
+class CRecovery;
 class CPlektrixView;
 
 struct StartOptions {
@@ -45,6 +46,15 @@ class CPlektrixApp : public QObject, public IShellCommands {
   // the user cancelled (or saving failed), i.e. the document must stay.
   bool SaveModified();
   bool DoSave(const QString& path, bool replacePath);
+  // Reads an ASCII tab into a new, unnamed and modified song after asking to
+  // save the current one; what could not be read is shown.
+  bool ImportAsciiFile(const QString& path);
+  // A song file, or an ASCII tab when the name ends in ".txt".
+  bool OpenOrImport(const QString& path);
+  // Offers the copies a killed or crashed Plektrix left behind, one by one.
+  // True when one was restored.
+  bool OfferRecovery();
+  CRecovery& Recovery() { return *m_recovery; }
 
   QString PathName() const { return m_pathName; }
   // The document's name for titles and questions: file name or "Untitled".
@@ -56,16 +66,23 @@ class CPlektrixApp : public QObject, public IShellCommands {
   void FileOpen() override;
   void FileSave() override;
   void FileSaveAs() override;
+  void ExportPdf() override;
   void OpenRecentFile(int index) override;
   bool HasRecentFile(int index) const override;
   void AppExit() override;
   void AppAbout() override;
+  void FileExportAscii() override;
+  void FileImportAscii() override;
   void ToggleBar(int commandId) override;
   bool IsBarVisible(int commandId) const override;
   void ShowError(const char* utf8Message) override;
+  void EditPreferences() override;
+  void ShowStatus(const char* utf8Message) override;
 
   static const char* const kOpenFilter;
   static const char* const kSaveFilter;
+  static const char* const kPdfFilter;
+  static const char* const kTextFilter;
 
  private:
   void SetPathName(const QString& path);
@@ -79,7 +96,20 @@ class CPlektrixApp : public QObject, public IShellCommands {
   std::unique_ptr<IUserPrompts> m_prompts;
   QString m_pathName;
   QStringList m_recent;
+  // Observes the document: goes before it.
+  std::unique_ptr<CRecovery> m_recovery;
 };
 
+constexpr const char* kPlektrixVersion = "1.0b";
+constexpr const char* kGuiUsage =
+    "usage: plektrix [SONG]\n"
+    "       plektrix --screenshot PNG [SONG]\n"
+    "       plektrix --help | --version\n"
+    "  Opens SONG (or a new song) in the editor, a SONG ending in .txt as ASCII\n"
+    "  tablature; --screenshot draws the window\n"
+    "  into PNG and exits. The desktop toolkit's own options (-style, -platform\n"
+    "  and the like) are accepted too.\n";
+
 // The GUI program: everything main() does when it is not asked to convert.
+// An option it does not know is refused with the usage (exit status 2).
 int RunGui(int argc, char** argv);

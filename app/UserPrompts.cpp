@@ -20,6 +20,10 @@ void CDialogPrompts::ShowStop(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, kTitle, text);
 }
 
+void CDialogPrompts::ShowWarning(QWidget* parent, const QString& text) {
+  QMessageBox::warning(parent, kTitle, text);
+}
+
 QString CDialogPrompts::GetOpenFileName(QWidget* parent, const QString& filter) {
   return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), filter);
 }

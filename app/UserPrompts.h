@@ -13,6 +13,8 @@ class IUserPrompts {
   virtual Answer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
   // A message with the stop icon and an OK button.
   virtual void ShowStop(QWidget* parent, const QString& text) = 0;
+  // A message with the warning icon and an OK button.
+  virtual void ShowWarning(QWidget* parent, const QString& text) { ShowStop(parent, text); }
   // File dialogs; an empty result means Cancel.
   virtual QString GetOpenFileName(QWidget* parent, const QString& filter) = 0;
   virtual QString GetSaveFileName(QWidget* parent, const QString& suggested, const QString& filter) = 0;
@@ -23,6 +25,7 @@ class CDialogPrompts : public IUserPrompts {
  public:
   Answer AskYesNoCancel(QWidget* parent, const QString& text) override;
   void ShowStop(QWidget* parent, const QString& text) override;
+  void ShowWarning(QWidget* parent, const QString& text) override;
   QString GetOpenFileName(QWidget* parent, const QString& filter) override;
   QString GetSaveFileName(QWidget* parent, const QString& suggested, const QString& filter) override;
 };

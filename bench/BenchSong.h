@@ -47,7 +47,35 @@ inline std::unique_ptr<CEffect> BenchEffect(int i) {
 struct MaximalSongOptions {
   bool twoDigitFrets = false;  // the most text to draw
   bool effects = false;        // an effect on every fourth note
+  // Effects on every note instead: a bend, a slide or a hammer-on and a palm
+  // mute on each, a comment on every tenth position, a bar line column on
+  // every eighth.
+  bool effectsEverywhere = false;
 };
+
+inline void AddEffectsEverywhere(CStave& song) {
+  for (int p = 0; p + 1 < song.GetPositionCount(); ++p) {
+    if (p % 8 == 7) {
+      for (auto& str : song.m_strings) {
+        str->NoteAt(p)->m_fret = kFretColumn;
+        str->NoteAt(p)->m_effects.clear();
+      }
+      song.NoteAt(p, 1)->m_effects.push_back(std::make_unique<CSeparatorBar>());
+      continue;
+    }
+    for (int s = 1; s <= kStringCount; ++s) {
+      CNote* n = song.NoteAt(p, s);
+      n->m_effects.clear();
+      switch ((p + s) % 3) {
+        case 0: n->m_effects.push_back(std::make_unique<CBend>("Full")); break;
+        case 1: n->m_effects.push_back(std::make_unique<CSlide>(p % 2)); break;
+        default: n->m_effects.push_back(std::make_unique<CHammerOn>()); break;
+      }
+      n->m_effects.push_back(std::make_unique<CPalmMute>());
+    }
+    if (p % 10 == 0) song.NoteAt(p, 1)->m_effects.push_back(std::make_unique<CComment>("Verse two"));
+  }
+}
 
 inline std::unique_ptr<CPlektrixDoc> MakeMaximalSong(MaximalSongOptions options = {}) {
   TheBenchSandbox();
@@ -73,5 +101,6 @@ inline std::unique_ptr<CPlektrixDoc> MakeMaximalSong(MaximalSongOptions options 
       n->m_fret = options.twoDigitFrets ? 10 + (p + s) % 15 : (p + s) % 25;
       if (options.effects && i % 4 == 0) n->m_effects.push_back(BenchEffect(i / 4));
     }
+  if (options.effectsEverywhere) AddEffectsEverywhere(song);
   return doc;
 }

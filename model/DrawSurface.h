@@ -23,8 +23,8 @@ struct Pen {
 // The four fonts of a document; the surface maps each to a real font.
 enum class FontRole { Tab, Title, Artist, Attributes };
 
-// Pictures the effect glyphs copy onto the page.
-enum class PictureId { None };
+// Pictures the effect glyphs copy onto the page (model/Pictures.h).
+enum class PictureId { None, Crotchet, Slashes };
 
 struct LogicalPoint {
   int x = 0, y = 0;
@@ -54,7 +54,9 @@ class IDrawSurface {
   // One cubic Bezier: start, two control points, end.
   virtual void PolyBezier(const LogicalPoint pts[4]) = 0;
 
-  // A picture at its top-left corner; transparent paints only non-white pixels.
+  // A picture upright with its lower-left corner at (x, y), one pixel per
+  // unit, covering its height upward. Opaque copies white pixels too;
+  // transparent paints only the non-white ones (what paper wants).
   virtual void DrawPicture(PictureId picture, int x, int y, bool transparent) = 0;
 
   // Fills with the system window colour.
@@ -62,4 +64,12 @@ class IDrawSurface {
 
   // Printer and print-preview surfaces answer true.
   virtual bool IsPrinting() const = 0;
+
+  // The user's choice that each fret number breaks the string line behind
+  // it; whoever makes the surface sets it, the song's drawing reads it.
+  void SetClearLinesBehindFrets(bool on) { m_clearLinesBehindFrets = on; }
+  bool ClearsLinesBehindFrets() const { return m_clearLinesBehindFrets; }
+
+ private:
+  bool m_clearLinesBehindFrets = false;
 };

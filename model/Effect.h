@@ -47,7 +47,8 @@ class CEffect {
   // Loading also sets tag and marker flag from the class.
   virtual void Serialize(CArchive& ar);
 
-  // Paints the glyph; kinds draw nothing until their glyphs exist.
+  // Paints the kind's glyph beside its note (model/EffectGlyphs.cpp); the
+  // base draws nothing.
   virtual void Draw(IDrawSurface& dc, const DrawGeometry& g) const;
 
   std::string GetTag() const { return m_tag; }
@@ -110,7 +111,8 @@ class CDirectionEffect : public CEffect {
   static constexpr const char* kTag = Tag;                                           \
   const char* ClassName() const override { return kClassName; }                      \
   const char* ClassTag() const override { return kTag; }                             \
-  std::unique_ptr<CEffect> Clone() const override { return std::make_unique<Cls>(*this); }
+  std::unique_ptr<CEffect> Clone() const override { return std::make_unique<Cls>(*this); } \
+  void Draw(IDrawSurface& dc, const DrawGeometry& g) const override;
 
 // A kind without a value: every constructor sets tag and marker flag.
 #define PLK_PLAIN_EFFECT(Cls, Tag)        \
@@ -148,7 +150,6 @@ PLK_PLAIN_EFFECT(CPalmMute, "11PM")
 PLK_PLAIN_EFFECT(CTremolo, "11TREM")
 PLK_PLAIN_EFFECT(CDash, "01DSH")
 PLK_PLAIN_EFFECT(CDashEnd, "01DSHE")
-PLK_VALUE_EFFECT(CComment, CTextEffect, std::string, "02COM")
 PLK_PLAIN_EFFECT(CPickSlide, "03PSL")
 PLK_PLAIN_EFFECT(CSeparatorBar, "03SEPB")
 PLK_PLAIN_EFFECT(CSeparatorDoubleBar, "03SEPDB")
@@ -177,6 +178,22 @@ class CSeparatorRepeatStart : public CEffect {
   ValueKind GetValueKind() const override { return ValueKind::Count; }
   int GetNumberValue() const override { return m_count; }
   void Serialize(CArchive& ar) override;
+};
+
+// A comment wraps once at the stave's right end; the rest starts the next
+// stave, which may lie on the next page.
+class CComment : public CTextEffect {
+  PLK_EFFECT_COMMON(CComment, "02COM")
+  CComment() = default;
+  explicit CComment(std::string text) : CTextEffect(std::move(text)) { SetClassTag(); }
+  CComment(const CComment& o) : CTextEffect(o) { m_tag = o.m_tag; m_marker = ClassMarker(); }
+  // Characters that stay on the comment's own stave (all of them when it fits).
+  std::size_t FittingLength(IDrawSurface& dc, int x, int cw) const;
+  // True when the rest belongs on the first stave of the next page.
+  static bool WrapsToNextPage(const DrawGeometry& g) { return (g.m + 1) % g.spp == 0; }
+  // Only the rest, placed as Draw places it: a printed page draws the rest
+  // of a comment from the previous page's last stave this way.
+  void DrawCarriedOver(IDrawSurface& dc, const DrawGeometry& g) const;
 };
 
 #undef PLK_PLAIN_EFFECT

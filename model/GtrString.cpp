@@ -1,5 +1,8 @@
 #include "model/GtrString.h"
 
+#include <algorithm>
+#include <iterator>
+
 CGtrString::CGtrString(int number, bool withNote, int duration) : m_number(number) {
   if (withNote) AppendPosition(duration);
 }
@@ -16,13 +19,11 @@ bool CGtrString::RemovePositions(int first, int last) {
   const int lastIndex = GetNoteCount() - 1;
   if (first == lastIndex) return false;
   if (first < 0 || first > lastIndex || last < first) return false;
-  for (int i = first; i <= last && i <= lastIndex; ++i) {
-    // The end position is never deleted, only cleared.
-    if (i == lastIndex)
-      m_notes[first]->EnterFret(kFretEmpty, kMaxFret);
-    else
-      m_notes.erase(m_notes.begin() + first);
-  }
+  // One erase for the whole run; the end position is never deleted, only
+  // cleared.
+  const int end = std::min(last, lastIndex - 1);
+  m_notes.erase(m_notes.begin() + first, m_notes.begin() + end + 1);
+  if (last >= lastIndex) m_notes[first]->EnterFret(kFretEmpty, kMaxFret);
   return true;
 }
 
@@ -52,7 +53,13 @@ void CGtrString::CopyRangeTo(int first, int last, CGtrString& dest) const {
 bool CGtrString::InsertCopiesInto(int pos, CGtrString& dest) const {
   int at = pos < 0 ? 0 : pos;
   if (at > dest.GetNoteCount()) at = dest.GetNoteCount();
-  for (const auto& n : m_notes) dest.m_notes.insert(dest.m_notes.begin() + at++, std::make_unique<CNote>(*n));
+  // Copied first and inserted in one go, so a long paste moves the notes
+  // after it only once.
+  std::vector<std::unique_ptr<CNote>> copies;
+  copies.reserve(m_notes.size());
+  for (const auto& n : m_notes) copies.push_back(std::make_unique<CNote>(*n));
+  dest.m_notes.insert(dest.m_notes.begin() + at, std::make_move_iterator(copies.begin()),
+                      std::make_move_iterator(copies.end()));
   return !m_notes.empty();
 }
 

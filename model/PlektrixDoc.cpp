@@ -32,6 +32,20 @@ void CPlektrixDoc::Beep() {
   for (IDocObserver* o : observers) o->OnBeep();
 }
 
+UndoResult CPlektrixDoc::Undo() {
+  const UndoResult result = m_undo.Undo(m_song);
+  // Not SetModifiedFlag: that would drop the step just made redoable.
+  m_modified = true;
+  return result;
+}
+
+UndoResult CPlektrixDoc::Redo() {
+  const UndoResult result = m_undo.Redo(m_song);
+  // Not SetModifiedFlag: that would drop the steps still to be redone.
+  m_modified = true;
+  return result;
+}
+
 bool CPlektrixDoc::OnNewDocument() {
   DeleteContents();
   SetModifiedFlag(false);
@@ -133,10 +147,14 @@ void CPlektrixDoc::EnterFret(int pos, int string, int value, int duration) {
     for (int i = 1; i <= count; ++i) {
       CNote* n = m_song.NoteAt(pos, string - i);
       if (!n) continue;
-      if (f <= kMaxFret)
+      if (f <= kMaxFret) {
         n->m_fret = f;
-      else
-        n->EnterFret(kFretEmpty, kMaxFret);
+      } else {
+        // Cleared outright: an already empty note may still hold effects.
+        n->m_fret = kFretEmpty;
+        n->m_ghost = 0;
+        n->m_effects.clear();
+      }
     }
   }
   SetModifiedFlag();
@@ -162,8 +180,7 @@ bool CPlektrixDoc::AddEffect(std::unique_ptr<CEffect>& effect, int pos, int stri
 void CPlektrixDoc::RemoveEffect(const CEffect& effect, int pos, int string) {
   bool changed;
   if (effect.GroupDigit() == '3') {
-    changed = m_song.IsColumnAt(pos) || m_song.HasEffectAtPosition(pos, effect);
-    m_song.ClearColumn(pos);
+    changed = m_song.ClearColumn(pos);
   } else {
     changed = m_song.HasEffectOnString(pos, string, effect);
     m_song.RemoveEffectOnString(effect, pos, string);
@@ -196,7 +213,8 @@ bool CPlektrixDoc::InsertPosition(int pos, int fret, int duration) {
     Beep();
     return false;
   }
-  if (pos < 0 || pos > m_song.GetPositionCount()) return false;
+  // Before any existing position only: nothing may follow the end position.
+  if (pos < 0 || pos >= m_song.GetPositionCount()) return false;
   m_undo.Save(m_song, pos, pos, -1, kUndoInsertion);
   m_song.InsertPosition(pos, fret, false, duration);
   UpdateAllViews(pos + 1 == GetEndPosition() ? kHintCursorBox : kHintRepaintAll);
@@ -205,6 +223,11 @@ bool CPlektrixDoc::InsertPosition(int pos, int fret, int duration) {
 }
 
 void CPlektrixDoc::RemovePositions(int first, int last) {
+  // A range reaching past the song is cut to it first, so that the undo
+  // record holds what is removed. A range starting at the end position
+  // changes nothing and leaves no record that Undo would turn into a copy.
+  last = std::min(last, GetEndPosition());
+  if (first < 0 || first > last || first == GetEndPosition()) return;
   m_undo.Save(m_song, first, last, -1, kUndoRemoval);
   if (m_song.RemovePositions(first, last)) {
     UpdateAllViews(kHintRepaintAll);
@@ -237,6 +260,16 @@ void CPlektrixDoc::ToggleGhostNote(int pos, int string) {
     UpdateAllViews(kHintCursorBox);
     SetModifiedFlag();
   }
+}
+
+bool CPlektrixDoc::RemoveEffectsOfEmptyNote(int pos, int string) {
+  const CNote* n = m_song.NoteAt(pos, string);
+  if (!n || n->m_fret != kFretEmpty || n->m_effects.empty()) return false;
+  m_undo.Save(m_song, pos, pos, string, kUndoChange);
+  m_song.NoteAt(pos, string)->RemoveAllEffects();
+  UpdateAllViews(kHintRepaintAll);
+  SetModifiedFlag();
+  return true;
 }
 
 bool CPlektrixDoc::PasteAt(int pos) {

@@ -53,7 +53,20 @@ class CPlektrixDoc {
   void UpdateAllViews(int hint);
 
   bool IsModified() const { return m_modified; }
-  void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+  void SetModifiedFlag(bool modified = true) {
+    // Every change of the song marks it modified; after one, what was undone
+    // can no longer be redone onto it.
+    if (modified) m_undo.ClearRedo();
+    m_modified = modified;
+  }
+  // Takes back the newest change and marks the document modified (the song
+  // now differs from what was saved), keeping what can be redone. Requires
+  // m_undo.CanUndo(). Returns where the cursor goes.
+  UndoResult Undo();
+  // Repeats the change the newest Undo took back and marks the document
+  // modified: the song may now differ from the file it was saved to after
+  // the Undo. Returns where the cursor goes, as the Undo did.
+  UndoResult Redo();
 
   // Framework steps.
   bool OnNewDocument();   // DeleteContents, clear modified, LoadPreferences
@@ -87,6 +100,10 @@ class CPlektrixDoc {
   void RemovePreviousPosition(int pos);
   void ClearPositions(int first, int last);
   void ToggleGhostNote(int pos, int string);
+  // An empty note may still carry effects that need no fret (a slide, a
+  // hold bend): removes them all as one undo step. False when the note is
+  // not empty or holds none.
+  bool RemoveEffectsOfEmptyNote(int pos, int string);
   bool PasteAt(int pos);
 
   // Song attributes (Windows-1252).

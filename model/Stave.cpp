@@ -175,14 +175,16 @@ void CStave::MarkColumn(const CEffect& effect, int pos, int string) {
   }
 }
 
-void CStave::ClearColumn(int pos) {
+bool CStave::ClearColumn(int pos) {
+  bool changed = false;
   for (auto& s : m_strings) {
     CNote* n = s->NoteAt(pos);
     if (!n) continue;
-    n->RemoveAllEffects();
+    changed |= n->RemoveAllEffects() || n->m_fret != kFretEmpty || n->m_ghost != 0;
     n->m_fret = kFretEmpty;
     n->m_ghost = 0;
   }
+  return changed;
 }
 
 bool CStave::IsColumnAt(int pos) const {

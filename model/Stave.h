@@ -48,7 +48,8 @@ class CStave {
   bool HasEffectAtPosition(int pos, const CEffect& effect) const;
   bool HasNoteAt(int pos, int string) const;
   void MarkColumn(const CEffect& effect, int pos, int string);
-  void ClearColumn(int pos);
+  // True when anything was there to clear.
+  bool ClearColumn(int pos);
   bool IsColumnAt(int pos) const;
   bool HasStandaloneEffectAt(int pos) const;
   void CopyRangeTo(int first, int last, CStave& dest) const;
@@ -70,6 +71,11 @@ class CStave {
   void DrawStaves(IDrawSurface& dc, int page, int sx, int sy, int width, int height, int spp, int cw,
                   int ch) const;
 
+  // Draws printed page `page`: spp staves from slot 0, or spp - 1 from slot 1
+  // on page 1 (slot 0 is the header's), the fret text not raised, no page
+  // break line. Origin: the top-left of the printed area.
+  void DrawPage(IDrawSurface& dc, int page, int spp, int cw, int ch) const;
+
   // Writes or reads the string list.
   void Serialize(CArchive& ar);
 
@@ -81,4 +87,9 @@ class CStave {
   std::int32_t m_staveSpacing = 80;
   std::int32_t m_charWidth = 0;
   std::int32_t m_charHeight = 0;
+
+ private:
+  // The rests of the comments of stave m (top line at yt) that wrap onto the
+  // next page, drawn in that page's terms.
+  void DrawCarriedOverComments(IDrawSurface& dc, int m, int yt, int spp, int cw, int ch, int page) const;
 };

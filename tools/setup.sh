@@ -16,8 +16,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
           fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "$mode" = test ]; then
+  # poppler-utils: the PDF export tests read the pages and words back;
   # xvfb and the damage extension's headers: the start-up benchmark.
-  packages+=(clang libclang-rt-14-dev xvfb libxcb-damage0-dev)
+  packages+=(clang libclang-rt-14-dev poppler-utils xvfb libxcb-damage0-dev)
 fi
 
 install_packages() {

@@ -18,10 +18,14 @@ constexpr int kFileRecent2 = 57617;
 constexpr int kFileRecent3 = 57618;
 constexpr int kFileRecent4 = 57619;
 constexpr int kSavePreferences = 32912;
+constexpr int kExportPdf = 32940;
 constexpr int kAppExit = 57665;
+constexpr int kFileExportAscii = 33120;
+constexpr int kFileImportAscii = 33121;
 
 // Edit
 constexpr int kEditUndo = 57643;
+constexpr int kEditRedo = 33100;
 constexpr int kEditCut = 57635;
 constexpr int kEditCopy = 57634;
 constexpr int kEditPaste = 57637;
@@ -37,6 +41,11 @@ constexpr int kViewEffectsToolbar = 32888;
 constexpr int kViewMidiToolbar = 32887;
 constexpr int kViewDurationToolbar = 32902;
 constexpr int kPreferences = 32772;
+constexpr int kZoomIn = 33101;
+constexpr int kZoomOut = 33102;
+constexpr int kZoomActualSize = 33103;
+constexpr int kZoomFitWidth = 33104;
+constexpr int kClearLinesBehindFrets = 33105;
 
 // Position
 constexpr int kFirst = 32799;

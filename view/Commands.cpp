@@ -1,12 +1,17 @@
 #include "view/Commands.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "model/Preferences.h"
 #include "view/CommandIds.h"
+#include "view/HistoryCommands.h"
+#include "view/EditCommands.h"
 #include "view/PlektrixView.h"
 #include "view/ShellCommands.h"
+#include "view/ViewPrinter.h"
+#include "view/ViewZoom.h"
 
 namespace {
 
@@ -32,12 +37,19 @@ bool NoteAtCursor(const Ctx& c) { return Idle(c) && c.view->m_noteAtCursor; }
 bool NoColumnAtCursor(const Ctx& c) { return Idle(c) && !c.view->m_columnAtCursor; }
 bool NotOnEnd(const Ctx& c) { return Idle(c) && Pos(c) != End(c); }
 bool HasShell(const Ctx& c) { return ShellOf(c) != nullptr; }
+// Zoom and line clearing change no song data: allowed while playing too.
+bool HasView(const Ctx& c) { return c.view != nullptr; }
 // File commands that replace the document wait for playback to end.
 bool ShellNotPlaying(const Ctx& c) { return ShellOf(c) && !(c.view && c.view->m_playing); }
 bool MidiIdle(const Ctx& c) { return c.view && c.view->m_midiAvailable && !c.view->m_playing; }
 
 Run ViewRun(void (CPlektrixView::*handler)()) {
   return [handler](const Ctx& c) { (c.view->*handler)(); };
+}
+Run EditRun(void (*handler)(CPlektrixView&)) {
+  return [handler](const Ctx& c) {
+    if (c.view) handler(*c.view);
+  };
 }
 Run ShellRun(void (IShellCommands::*handler)()) {
   return [handler](const Ctx& c) { (ShellOf(c)->*handler)(); };
@@ -57,10 +69,23 @@ Run SetDuration(int code) {
   return [code](const Ctx& c) { c.view->OnSetDuration(code); };
 }
 
+// Undo and Redo name the change they would take back or repeat.
+std::function<std::string(const Ctx&)> HistoryText(std::string menuText,
+                                                   std::string (CUndoBuffer::*label)() const) {
+  return [menuText = std::move(menuText), label](const Ctx& c) {
+    return c.view ? MenuTextWithLabel(menuText, (Doc(c).m_undo.*label)()) : menuText;
+  };
+}
+
 void SavePreferences(const Ctx& c) {
   std::string error;
-  if (!WritePreferences(Doc(c), error))
-    if (IShellCommands* shell = ShellOf(c)) shell->ShowError(error.c_str());
+  const std::string path = PreferencesWritePath();
+  IShellCommands* shell = ShellOf(c);
+  if (!WritePreferences(Doc(c), error)) {
+    if (shell) shell->ShowError(error.c_str());
+  } else if (shell) {
+    shell->ShowStatus(("Preferences saved to " + path).c_str());
+  }
 }
 
 // --- the table ----------------------------------------------------------------
@@ -93,39 +118,54 @@ std::vector<CommandSpec> BuildTable() {
       ShellRun(&IShellCommands::FileSaveAs));
   add(kSavePreferences, "Save Preferences", {}, "Save the current user preferences", "Save preferences", Idle,
       nullptr, SavePreferences);
-  add(kFilePrint, "&Print...\tCtrl+P", {"Ctrl+P"}, "Print the active document", "Print", Idle, nullptr, nullptr);
-  add(kFilePrintPreview, "Print Pre&view", {}, "Display full pages", "Print Preview", Idle, nullptr, nullptr);
+  add(kFilePrint, "&Print...\tCtrl+P", {"Ctrl+P"}, "Print the active document", "Print", Idle, nullptr,
+      [](const Ctx& c) { CViewPrinter(*c.view).Print(); });
+  add(kFilePrintPreview, "Print Pre&view", {}, "Display full pages", "Print Preview", Idle, nullptr,
+      [](const Ctx& c) { CViewPrinter(*c.view).Preview(); });
   add(kFilePrintSetup, "P&rint Setup...", {}, "Change the printer and printing options", "Print Setup", nullptr,
-      nullptr, nullptr);
+      nullptr, [](const Ctx& c) { CViewPrinter::PageSetup(c.view ? c.view->window() : nullptr); });
+  add(kExportPdf, "Export P&DF...", {}, "Write the song to a PDF file, one page per printed page", "Export PDF",
+      [](const Ctx& c) { return Idle(c) && HasShell(c); }, nullptr, ShellRun(&IShellCommands::ExportPdf));
   for (int i = 0; i < 4; ++i) {
     // The frame shows the file's name in place of this text.
     add(kFileRecent1 + i, "&" + std::to_string(i + 1) + " Recent file", {}, "Open this document",
         "Open recent file", [i](const Ctx& c) { return ShellOf(c) && ShellOf(c)->HasRecentFile(i); }, nullptr,
         [i](const Ctx& c) { ShellOf(c)->OpenRecentFile(i); });
   }
+  add(kFileExportAscii, "&Export ASCII tab...", {}, "Save the song as plain-text tablature", "Export ASCII tab",
+      HasShell, nullptr, ShellRun(&IShellCommands::FileExportAscii));
+  add(kFileImportAscii, "&Import ASCII tab...", {}, "Read plain-text tablature into a new song",
+      "Import ASCII tab", ShellNotPlaying, nullptr, ShellRun(&IShellCommands::FileImportAscii));
   add(kAppExit, "E&xit", {}, "Quit the application; prompts to save the document", "Exit", HasShell, nullptr,
       ShellRun(&IShellCommands::AppExit));
 
   // Edit
   add(kEditUndo, "&Undo\tCtrl+Z", {"Ctrl+Z", "Alt+Backspace"}, "Undo the last action", "Undo",
-      ViewRule([](const Ctx& c) { return Doc(c).m_undo.CanUndo(); }), nullptr, nullptr);
+      ViewRule([](const Ctx& c) { return Doc(c).m_undo.CanUndo(); }), nullptr,
+      [](const Ctx& c) { OnEditUndo(*c.view); });
+  t.back().text = HistoryText(t.back().menuText, &CUndoBuffer::UndoLabel);
+  add(kEditRedo, "&Redo\tCtrl+Y", {"Ctrl+Y", "Ctrl+Shift+Z"}, "Redo the last action that was undone", "Redo",
+      ViewRule([](const Ctx& c) { return Doc(c).m_undo.CanRedo(); }), nullptr,
+      [](const Ctx& c) { OnEditRedo(*c.view); });
+  t.back().text = HistoryText(t.back().menuText, &CUndoBuffer::RedoLabel);
   add(kEditCut, "Cu&t\tCtrl+X", {"Ctrl+X", "Shift+Del"}, "Cut the selection and put it in the copy buffer", "Cut",
-      ViewRule([](const Ctx& c) { return c.view->m_selection.HasSelection(); }), nullptr, nullptr);
+      ViewRule([](const Ctx& c) { return c.view->m_selection.HasSelection(); }), nullptr, EditRun(edit::Cut));
   add(kEditCopy, "&Copy\tCtrl+C", {"Ctrl+C", "Ctrl+Ins"}, "Copy the selection into the copy buffer", "Copy", Idle,
-      nullptr, nullptr);
+      nullptr, EditRun(edit::Copy));
   add(kEditPaste, "&Paste\tCtrl+V", {"Ctrl+V", "Shift+Ins"}, "Insert the copy buffer at the cursor", "Paste",
       ViewRule([](const Ctx& c) { return Doc(c).GetPageCount() <= kMaxPages - 1 && c.view->m_clipboardFull; }),
-      nullptr, nullptr);
+      nullptr, EditRun(edit::Paste));
   add(kRemoveNote, "Remove note/effect\tDelete", {"Del"}, "Remove the current note/effect", "Remove note/effect",
       ViewRule([](const Ctx& c) {
         return c.view->m_noteAtCursor || c.view->m_columnAtCursor || Doc(c).m_song.HasStandaloneEffectAt(Pos(c));
       }),
-      nullptr, nullptr);
+      nullptr, EditRun(edit::RemoveNote));
   add(kRemovePosition, "Remove position\tCtrl+Delete", {"Ctrl+Del"}, "Remove the current position",
-      "Remove position", ViewRule([](const Ctx& c) { return Pos(c) < End(c); }), nullptr, nullptr);
+      "Remove position", ViewRule([](const Ctx& c) { return Pos(c) < End(c); }), nullptr,
+      EditRun(edit::RemovePosition));
   add(kRemovePreviousPosition, "Remove previous position\tBackspace", {"Backspace"},
       "Remove the position before the cursor", "Remove previous position",
-      ViewRule([](const Ctx& c) { return Pos(c) != 0; }), nullptr, nullptr);
+      ViewRule([](const Ctx& c) { return Pos(c) != 0; }), nullptr, EditRun(edit::RemovePreviousPosition));
 
   // View
   add(kViewMainToolbar, "&Main toolbar", {}, "Show or hide the main toolbar", "Toggle Main toolbar", HasShell,
@@ -140,8 +180,23 @@ std::vector<CommandSpec> BuildTable() {
       BarVisible(kViewMidiToolbar), ToggleBar(kViewMidiToolbar));
   add(kViewStatusBar, "&Status Bar", {}, "Show or hide the status bar", "Toggle Status Bar", HasShell,
       BarVisible(kViewStatusBar), ToggleBar(kViewStatusBar));
+  add(kZoomIn, "Zoom &in\tCtrl++", {"Ctrl++", "Ctrl+="}, "Show the pages larger on the screen", "Zoom in",
+      [](const Ctx& c) { return c.view && c.view->Zoom().Percent() < CViewZoom::kMax; }, nullptr,
+      [](const Ctx& c) { OnZoomIn(*c.view); });
+  add(kZoomOut, "Zoom &out\tCtrl+-", {"Ctrl+-"}, "Show the pages smaller on the screen", "Zoom out",
+      [](const Ctx& c) { return c.view && c.view->Zoom().Percent() > CViewZoom::kMin; }, nullptr,
+      [](const Ctx& c) { OnZoomOut(*c.view); });
+  add(kZoomActualSize, "&Actual size\tCtrl+0", {"Ctrl+0"}, "Show the pages at their printed size",
+      "Actual size", HasView, nullptr, [](const Ctx& c) { OnZoomActualSize(*c.view); });
+  add(kZoomFitWidth, "&Fit page width", {}, "Fit the width of a page to the window", "Fit page width", HasView,
+      [](const Ctx& c) { return c.view && c.view->Zoom().FitsWidth(); },
+      [](const Ctx& c) { OnZoomFitWidth(*c.view); });
+  add(kClearLinesBehindFrets, "C&lear lines behind frets", {},
+      "Break the string lines behind the fret numbers, on the screen and on paper", "Clear lines behind frets",
+      HasView, [](const Ctx& c) { return c.view && c.view->ClearsLinesBehindFrets(); },
+      [](const Ctx& c) { c.view->SetClearLinesBehindFrets(!c.view->ClearsLinesBehindFrets()); });
   add(kPreferences, "Preferences...\tAlt+P", {"Alt+P"}, "Change the song attributes, layout, fonts and tuning",
-      "Preferences", Idle, nullptr, nullptr);
+      "Preferences", ViewRule(HasShell), nullptr, ShellRun(&IShellCommands::EditPreferences));
 
   // Position
   add(kFirst, "First \tHome", {"Home"}, "Move the cursor to the first position", "First position",
@@ -180,28 +235,29 @@ std::vector<CommandSpec> BuildTable() {
 
   // Keyboard selection: no menu item; they do nothing during playback.
   add(kExtendRight, "Extend selection right\tShift+Right arrow", {"Shift+Right"},
-      "Extend the selection to the right", "Extend selection right", Idle, nullptr, nullptr);
+      "Extend the selection to the right", "Extend selection right", Idle, nullptr, EditRun(edit::ExtendRight));
   add(kExtendLeft, "Extend selection left\tShift+Left arrow", {"Shift+Left"}, "Extend the selection to the left",
-      "Extend selection left", Idle, nullptr, nullptr);
+      "Extend selection left", Idle, nullptr, EditRun(edit::ExtendLeft));
   add(kExtendDown, "Extend selection down\tShift+Down arrow", {"Shift+Down"},
-      "Extend the selection to the next stave", "Extend selection down", Idle, nullptr, nullptr);
+      "Extend the selection to the next stave", "Extend selection down", Idle, nullptr, EditRun(edit::ExtendDown));
   add(kExtendUp, "Extend selection up\tShift+Up arrow", {"Shift+Up"}, "Extend the selection to the previous stave",
-      "Extend selection up", Idle, nullptr, nullptr);
+      "Extend selection up", Idle, nullptr, EditRun(edit::ExtendUp));
 
   // Insert
   add(kInsertSpace, "&Space\tSpace", {"Space"}, "Insert an empty position before the cursor", "Insert space", Idle,
-      nullptr, nullptr);
-  add(kInsertBar, "&Bar\tB", {"Shift+B"}, "Insert a bar line before the cursor", "Bar", Idle, nullptr, nullptr);
+      nullptr, EditRun(edit::InsertSpace));
+  add(kInsertBar, "&Bar\tB", {"Shift+B"}, "Insert a bar line before the cursor", "Bar", Idle, nullptr,
+      EditRun(edit::Bar));
   add(kInsertDoubleBar, "&Double bar (break)\tD", {"Shift+D"}, "Insert a double bar line before the cursor",
-      "Double bar", Idle, nullptr, nullptr);
+      "Double bar", Idle, nullptr, EditRun(edit::DoubleBar));
   add(kInsertRepeatStart, "&Repeat start...\tS", {"Shift+S"}, "Insert the start of a repeat before the cursor",
-      "Repeat start", Idle, nullptr, nullptr);
+      "Repeat start", Idle, nullptr, EditRun(edit::RepeatStart));
   add(kInsertRepeatEnd, "&Repeat end\tE", {"Shift+E"}, "Insert the end of a repeat before the cursor",
-      "Repeat end", Idle, nullptr, nullptr);
+      "Repeat end", Idle, nullptr, EditRun(edit::RepeatEnd));
   add(kInsertComment, "Comment...\tc", {"C"}, "Add or remove a comment at the cursor", "Comment", Idle, nullptr,
-      nullptr);
+      EditRun(edit::Comment));
   add(kInsertTempo, "Tempo marker...\to", {"O"}, "Add or remove a tempo marker at the cursor", "Tempo marker",
-      Idle, nullptr, nullptr);
+      Idle, nullptr, EditRun(edit::TempoMarker));
   // Enabled even during playback: it only changes how later typing behaves.
   add(kPowerChords, "Power chords\tShift+c", {"Shift+C"}, "Write power chords when a fret is typed",
       "Power chords", [](const Ctx& c) { return c.view != nullptr; },
@@ -209,44 +265,47 @@ std::vector<CommandSpec> BuildTable() {
 
   // Effect
   add(kHammerOn, "&Hammer-on\th", {"H"}, "Mark the note as a hammer-on", "Hammer-on", NoteAtCursor, nullptr,
-      nullptr);
-  add(kPullOff, "&Pull-off\tp", {"P"}, "Mark the note as a pull-off", "Pull-off", NoteAtCursor, nullptr, nullptr);
-  add(kTap, "&Tap\tt", {"T"}, "Mark the note as tapped", "Tap", NoteAtCursor, nullptr, nullptr);
-  add(kTrill, "Trill\tr", {"R"}, "Mark the note as a trill", "Trill", NoteAtCursor, nullptr, nullptr);
+      EditRun(edit::HammerOn));
+  add(kPullOff, "&Pull-off\tp", {"P"}, "Mark the note as a pull-off", "Pull-off", NoteAtCursor, nullptr,
+      EditRun(edit::PullOff));
+  add(kTap, "&Tap\tt", {"T"}, "Mark the note as tapped", "Tap", NoteAtCursor, nullptr, EditRun(edit::Tap));
+  add(kTrill, "Trill\tr", {"R"}, "Mark the note as a trill", "Trill", NoteAtCursor, nullptr, EditRun(edit::Trill));
   add(kPalmMute, "&Palm muting\tShift+p", {"Shift+P"}, "Mark the note as palm muted", "Palm muting", NoteAtCursor,
-      nullptr, nullptr);
+      nullptr, EditRun(edit::PalmMute));
   add(kHarmonicNatural, "Natural harmonic\tn", {"N"}, "Mark the note as a natural harmonic", "Natural harmonic",
-      NoteAtCursor, nullptr, nullptr);
+      NoteAtCursor, nullptr, EditRun(edit::NaturalHarmonic));
   add(kHarmonicArtificial, "Artificial harmonic\ta", {"A"}, "Mark the note as an artificial harmonic",
-      "Artificial harmonic", NoteAtCursor, nullptr, nullptr);
-  add(kBend, "Bend...\tb", {"B"}, "Bend the note", "Bend", NoteAtCursor, nullptr, nullptr);
+      "Artificial harmonic", NoteAtCursor, nullptr, EditRun(edit::ArtificialHarmonic));
+  add(kBend, "Bend...\tb", {"B"}, "Bend the note", "Bend", NoteAtCursor, nullptr, EditRun(edit::Bend));
   add(kHoldBend, "Hold bend\tShift+h", {"Shift+H"}, "Hold the bend at the cursor", "Hold bend", NoColumnAtCursor,
-      nullptr, nullptr);
+      nullptr, EditRun(edit::HoldBend));
   add(kRelease, "Release\tShift+r", {"Shift+R"}, "Release the bend at the cursor", "Release", NoColumnAtCursor,
-      nullptr, nullptr);
+      nullptr, EditRun(edit::Release));
   add(kPreBend, "Pre-bend...", {}, "Bend the string before the note is picked", "Pre-bend", NoteAtCursor, nullptr,
-      nullptr);
+      EditRun(edit::PreBend));
   add(kPreBendRelease, "Pre-bend and release...", {}, "Pre-bend the note and release it", "Pre-bend and release",
-      NoteAtCursor, nullptr, nullptr);
-  add(kVibrato, "&Vibrato\tv", {"V"}, "Play the note with vibrato", "Vibrato", NoteAtCursor, nullptr, nullptr);
+      NoteAtCursor, nullptr, EditRun(edit::PreBendRelease));
+  add(kVibrato, "&Vibrato\tv", {"V"}, "Play the note with vibrato", "Vibrato", NoteAtCursor, nullptr,
+      EditRun(edit::Vibrato));
   add(kWideVibrato, "Wide vibrato\tw", {"W"}, "Play the note with wide vibrato", "Wide vibrato", NoteAtCursor,
-      nullptr, nullptr);
+      nullptr, EditRun(edit::WideVibrato));
   add(kTremoloPicking, "Tremolo picking\tShift+t", {"Shift+T"}, "Play the note with tremolo picking",
-      "Tremolo picking", NoteAtCursor, nullptr, nullptr);
+      "Tremolo picking", NoteAtCursor, nullptr, EditRun(edit::TremoloPicking));
   add(kTremoloBar, "Tremolo bar...\tShift+m", {"Shift+M"}, "Insert a tremolo bar dip or dive before the cursor",
-      "Tremolo bar", Idle, nullptr, nullptr);
-  add(kSlide, "Slide...\ts", {"S"}, "Slide into or out of the note", "Slide", NoColumnAtCursor, nullptr, nullptr);
+      "Tremolo bar", Idle, nullptr, EditRun(edit::TremoloBar));
+  add(kSlide, "Slide...\ts", {"S"}, "Slide into or out of the note", "Slide", NoColumnAtCursor, nullptr,
+      EditRun(edit::Slide));
   add(kLegatoSlide, "Legato slide...\tl", {"L"}, "Slide legato to the next note", "Legato slide", NoteAtCursor,
-      nullptr, nullptr);
+      nullptr, EditRun(edit::LegatoSlide));
   add(kPickSlide, "Pick slide\tk", {"K"}, "Insert a pick slide before the cursor", "Pick slide", Idle, nullptr,
-      nullptr);
+      EditRun(edit::PickSlide));
   add(kMuffledNote, "Muffled note\tm", {"M"}, "Mark the note as muffled", "Muffled note", NoColumnAtCursor,
-      nullptr, nullptr);
-  add(kDash, "Dash\td", {"D"}, "Start a dash line at the cursor", "Dash", Idle, nullptr, nullptr);
+      nullptr, EditRun(edit::MuffledNote));
+  add(kDash, "Dash\td", {"D"}, "Start a dash line at the cursor", "Dash", Idle, nullptr, EditRun(edit::Dash));
   add(kDashEnd, "Dash end\te", {"E"}, "End a dash line at the cursor", "Dash end", NoColumnAtCursor, nullptr,
-      nullptr);
+      EditRun(edit::DashEnd));
   add(kGhostNote, "Ghost note\tg", {"G"}, "Mark the note as a ghost note", "Ghost note", NoteAtCursor, nullptr,
-      nullptr);
+      EditRun(edit::GhostNote));
 
   // Duration
   add(kDurationWhole, "1 beat (whole)\tShift+w", {"Shift+W"}, "Set the duration of the note to a beat",
@@ -280,7 +339,7 @@ std::vector<CommandSpec> BuildTable() {
   add(kAppAbout, "&About Plektrix...", {}, "Display program information and version number", "About", HasShell,
       nullptr, ShellRun(&IShellCommands::AppAbout));
   add(kKeyboardReference, "Keyboard reference...\tF1", {"F1"}, "List the keys and what they do",
-      "Keyboard reference", nullptr, nullptr, nullptr);
+      "Keyboard reference", nullptr, nullptr, EditRun(edit::KeyboardReference));
   return t;
 }
 
@@ -310,6 +369,11 @@ bool IsCommandChecked(int id, const CommandContext& ctx) {
 
 bool DispatchCommand(int id, const CommandContext& ctx) {
   if (!IsCommandEnabled(id, ctx)) return false;
-  FindCommand(id)->run(ctx);
+  const CommandSpec& spec = *FindCommand(id);
+  // The view and its document outlive every command.
+  CUndoBuffer* undo = ctx.view ? &ctx.view->GetDocument().m_undo : nullptr;
+  const std::uint64_t mark = undo ? undo->SaveCount() : 0;
+  spec.run(ctx);
+  if (undo) undo->LabelSince(mark, HistoryLabel(spec.toolTip));
   return true;
 }

@@ -26,12 +26,15 @@ struct CommandSpec {
   std::function<bool(const CommandContext&)> checked;
   // Null run: the command's feature is not built yet; it shows disabled.
   std::function<void(const CommandContext&)> run;
+  // The menu text as it is now ("&Undo paste\tCtrl+Z"); null: menuText.
+  std::function<std::string(const CommandContext&)> text;
 };
 
 const std::vector<CommandSpec>& CommandTable();
 const CommandSpec* FindCommand(int id);
 
-// Evaluates the enable rule and runs the handler; false when refused.
+// Evaluates the enable rule and runs the handler; false when refused. The
+// undo records the handler makes are named after the command.
 bool IsCommandEnabled(int id, const CommandContext& ctx);
 bool IsCommandChecked(int id, const CommandContext& ctx);
 bool DispatchCommand(int id, const CommandContext& ctx);

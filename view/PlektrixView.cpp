@@ -7,12 +7,19 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
+#include "view/HistoryCommands.h"
 #include "view/QtSurface.h"
 #include "view/Rendering.h"
+#include "view/ScrollTip.h"
+#include "view/ShellCommands.h"
 
 namespace {
 
@@ -26,6 +33,7 @@ LogicalRect Inflate(const LogicalRect& r, int d) { return Inflate(r, d, d); }
 constexpr int kPageStepX = 110;
 constexpr int kPageStepY = 580;
 constexpr int kLineStepX = 100;
+const char* const kPageLimitNote = "The song has reached 28 pages, the most it can have: no position was added.";
 
 }  // namespace
 
@@ -37,11 +45,14 @@ CPlektrixView::CPlektrixView(CPlektrixDoc& doc, QWidget* parent)
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
   viewport()->setCursor(Qt::ArrowCursor);
-  m_scale = CQtSurface::ScaleFor(*viewport());
+  m_baseScale = CQtSurface::ScaleFor(*viewport());
+  m_scale = m_baseScale;
   m_doc.AddObserver(this);
   // The bar's own steps size its thumb and the wheel; its arrows and page
   // clicks move the view by a stave pitch and by a whole page.
   connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &CPlektrixView::OnVerticalAction);
+  connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, &CPlektrixView::OnThumbReleased);
+  m_scrollTip = new CScrollTipWnd(this);
   ResetView(true);
   UpdateScrollSizes();
 }
@@ -111,7 +122,12 @@ void CPlektrixView::OnUpdate(int hint) {
   }
 }
 
-void CPlektrixView::OnBeep() { QApplication::beep(); }
+void CPlektrixView::OnBeep() {
+  QApplication::beep();
+  // The document only refuses to grow at the page limit; a beep alone is
+  // easy to miss.
+  if (m_shell) m_shell->ShowStatus(kPageLimitNote);
+}
 
 // ---------------------------------------------------------------------------
 // Geometry and scrolling
@@ -137,6 +153,45 @@ void CPlektrixView::WindowToDocument(const QPoint& pixel, int& x, int& depth) co
   depth = static_cast<int>(std::floor(pixel.y() / m_scale)) + ScrollDepth();
 }
 
+void CPlektrixView::SetZoom(const CViewZoom& zoom) {
+  CViewZoom next = zoom;
+  if (next.FitsWidth()) next.Fit(FitWidthPixels(), m_baseScale);
+  // Refitting to a new window width is not the user's choice to keep.
+  const bool chosen =
+      next.FitsWidth() != m_zoom.FitsWidth() || (!next.FitsWidth() && next.Percent() != m_zoom.Percent());
+  m_zoom = next;
+  const double scale = m_zoom.Scale(m_baseScale);
+  if (scale != m_scale) {
+    // The cursor's window pixel stays where the scroll range allows.
+    const LogicalRect box = GetCursorBox();
+    const double px = box.left * m_scale;
+    const double py = -box.top * m_scale;
+    const int x = box.left + ScrollX();
+    const int depth = -box.top + ScrollDepth();
+    m_scale = scale;
+    UpdateScrollSizes();
+    ScrollToUnits(x - static_cast<int>(std::lround(px / m_scale)),
+                  depth - static_cast<int>(std::lround(py / m_scale)));
+    ScrollIntoView(GetCursorBox());
+    RepaintAll();
+  }
+  if (chosen) emit optionsChanged();
+}
+
+int CPlektrixView::FitWidthPixels() const {
+  int width = viewport()->width();
+  if (!verticalScrollBar()->isVisibleTo(this))
+    width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+  return width;
+}
+
+void CPlektrixView::SetClearLinesBehindFrets(bool on) {
+  if (on == m_clearLinesBehindFrets) return;
+  m_clearLinesBehindFrets = on;
+  RepaintAll();
+  emit optionsChanged();
+}
+
 void CPlektrixView::UpdateScrollSizes() {
   const int totalHeight = m_doc.GetPageCount() * kPageHeight;
   QScrollBar* h = horizontalScrollBar();
@@ -150,8 +205,17 @@ void CPlektrixView::UpdateScrollSizes() {
 }
 
 void CPlektrixView::OnVerticalAction(int action) {
+  m_redrawSelection = true;
   int step = 0;
   switch (action) {
+    case QAbstractSlider::SliderMove: {
+      // Also sent by the steps below; only a dragged thumb shows the tip.
+      if (!verticalScrollBar()->isSliderDown()) return;
+      // Still the position before this step: the tip lags one step behind.
+      const TipPlace tip = ScrollTipPlace(Layout(), ScrollDepth());
+      m_scrollTip->ShowTip(tip.page, tip.stave);
+      return;
+    }
     case QAbstractSlider::SliderSingleStepAdd:
       step = Layout().StavePitch();
       break;
@@ -170,6 +234,12 @@ void CPlektrixView::OnVerticalAction(int action) {
   // Applied before the bar takes its own step; it limits to its range.
   QScrollBar* v = verticalScrollBar();
   v->setSliderPosition(v->value() + step);
+}
+
+void CPlektrixView::OnThumbReleased() {
+  m_redrawSelection = true;
+  m_scrollTip->HideTip();
+  RepaintAll();
 }
 
 LogicalRect CPlektrixView::GetCursorBox() const {
@@ -194,6 +264,12 @@ void CPlektrixView::InvalidateUnits(const LogicalRect& box) {
 }
 
 void CPlektrixView::RepaintAll() { viewport()->update(); }
+
+void CPlektrixView::InvalidateDocument(const LogicalRect& rect) {
+  const int sx = ScrollX();
+  const int depth = ScrollDepth();
+  InvalidateUnits(LogicalRect{rect.left - sx, rect.top + depth, rect.right - sx, rect.bottom + depth});
+}
 
 void CPlektrixView::RefreshCursor(const LogicalRect& oldBox, bool wide) {
   if (m_cursor.m_column != 0) {
@@ -276,6 +352,8 @@ void CPlektrixView::OnFirst() {
   const LogicalRect old = GetCursorBox();
   if (m_cursor.MoveFirst()) {
     MovedFrom(old);
+    // The song's header above the first stave comes into view as well.
+    ScrollToUnits(0, 0);
   }
   UpdateCursorFlags();
 }
@@ -386,7 +464,12 @@ void CPlektrixView::OnSetDuration(int code) {
 // Input
 
 void CPlektrixView::EnterDigit(int digit) {
+  const std::uint64_t mark = m_doc.m_undo.SaveCount();
+  // At the page limit the end position takes the note but no new one follows.
+  if (m_cursor.m_position == EndPosition() && m_doc.GetPageCount() >= kMaxPages && m_shell)
+    m_shell->ShowStatus(kPageLimitNote);
   m_doc.EnterFret(m_cursor.m_position, m_cursor.m_string, digit, m_curDuration);
+  m_doc.m_undo.LabelSince(mark, kTypingLabel);
   ClearSelection();
 }
 
@@ -432,7 +515,7 @@ void CPlektrixView::keyPressEvent(QKeyEvent* event) {
     for (int i = 0; i < 4; ++i) OnNextStave();
   } else if (key == Qt::Key_Shift && !event->isAutoRepeat()) {
     // A held Shift repeats; only the first press starts a gesture.
-    m_selection.AnchorAtCursor(Layout(), m_cursor);
+    m_selection.BeginKeyboardGesture(Layout(), m_cursor);
   }
   UpdateCursorFlags();
 }
@@ -440,7 +523,7 @@ void CPlektrixView::keyPressEvent(QKeyEvent* event) {
 void CPlektrixView::keyReleaseEvent(QKeyEvent* event) {
   event->accept();
   m_attributeUnlock = false;
-  if (event->key() == Qt::Key_Shift && !event->isAutoRepeat()) m_selection.m_dragging = false;
+  if (event->key() == Qt::Key_Shift && !event->isAutoRepeat() && !m_playing) m_selection.EndKeyboardGesture();
 }
 
 void CPlektrixView::mousePressEvent(QMouseEvent* event) {
@@ -452,6 +535,7 @@ void CPlektrixView::mousePressEvent(QMouseEvent* event) {
   int x = 0, depth = 0;
   WindowToDocument(event->position().toPoint(), x, depth);
   const CPageLayout lay = Layout();
+  depth = OntoOuterStrings(lay, depth);
   HitResult hit;
   if (!m_selection.HitTest(lay, x, depth, hit)) return;
   const LogicalRect old = GetCursorBox();
@@ -461,13 +545,51 @@ void CPlektrixView::mousePressEvent(QMouseEvent* event) {
   if (hit.position == EndPosition()) m_selection.DropAnchor();
 }
 
+int CPlektrixView::OntoOuterStrings(const CPageLayout& lay, int depth) const {
+  // A fret number stands across its line, from ch / 2 + 2 above it to
+  // ch / 2 - 2 below; the part of the outer strings' numbers outside the
+  // stave counts as a click on their line.
+  const int ch = m_fonts.Metrics().ch;
+  const int above = ch / 2 + 2;
+  const int below = std::max(0, ch / 2 - 2);
+  const int pageTop = depth / kPageHeight * kPageHeight;
+  const int d = depth - pageTop;
+  for (int slot = 0; slot < lay.StavesPerPage(); ++slot) {
+    const int top = lay.StringDepth(slot, 1);
+    const int bottom = lay.StringDepth(slot, lay.NumStrings());
+    if (d >= top - above && d < top) return pageTop + top;
+    if (d > bottom && d <= bottom + below) return pageTop + bottom;
+  }
+  return depth;
+}
+
 void CPlektrixView::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() == Qt::LeftButton) m_selection.m_dragging = false;
-  UpdateCursorFlags();
+  if (event->button() == Qt::LeftButton)
+    m_selection.EndMouseGesture();
+  else
+    UpdateCursorFlags();
+}
+
+void CPlektrixView::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (m_playing || !(event->buttons() & Qt::LeftButton) || !m_selection.IsDragging()) return;
+  int x = 0, depth = 0;
+  WindowToDocument(event->position().toPoint(), x, depth);
+  m_selection.ExtendTo(x, depth);
 }
 
 void CPlektrixView::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    // Zooming changes no song data, so it also works while playing.
+    event->accept();
+    const int steps = m_zoom.WheelSteps(event->angleDelta().y());
+    CViewZoom zoom = m_zoom;
+    bool moved = false;
+    for (int i = 0; i < std::abs(steps); ++i) moved = (steps > 0 ? zoom.In() : zoom.Out()) || moved;
+    if (moved) SetZoom(zoom);
+    return;
+  }
   if (m_playing) {
     event->accept();
     return;
@@ -484,6 +606,7 @@ void CPlektrixView::contextMenuEvent(QContextMenuEvent* event) {
 void CPlektrixView::resizeEvent(QResizeEvent* event) {
   m_redrawSelection = true;
   QAbstractScrollArea::resizeEvent(event);
+  if (m_zoom.FitsWidth()) SetZoom(m_zoom);
   UpdateScrollSizes();
 }
 
@@ -501,6 +624,8 @@ void CPlektrixView::focusOutEvent(QFocusEvent* event) {
 
 void CPlektrixView::scrollContentsBy(int /*dx*/, int dy) {
   if (dy != 0) m_redrawSelection = true;
+  // While the thumb is dragged only the tip follows; one repaint on release.
+  if (dy != 0 && verticalScrollBar()->isSliderDown()) return;
   RepaintAll();
 }
 
@@ -514,6 +639,7 @@ void CPlektrixView::paintEvent(QPaintEvent* event) {
 
   CQtSurface dc(painter, m_fonts, m_scale);
   dc.SetBackground(window);
+  dc.SetClearLinesBehindFrets(m_clearLinesBehindFrets);
   const int sx = ScrollX();
   const int depth = ScrollDepth();
   // The surface takes the horizontal scroll; y is drawn window-relative.
@@ -527,6 +653,17 @@ void CPlektrixView::paintEvent(QPaintEvent* event) {
     box.right += sx;
     m_cursor.Draw(dc, box, m_cursor.m_position == EndPosition(), m_doc.m_stringSpacing, m_fonts.Metrics().ch);
   }
-  // The selection highlight is re-applied here once it can be drawn.
+  // The highlight is part of every paint, so it always equals the
+  // selection: the colours of the selected bands inverted.
+  const std::vector<LogicalRect> bands = m_selection.HighlightRects(Layout());
+  if (!bands.empty()) {
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    for (const LogicalRect& r : bands) {
+      const QRectF px(QPointF((r.left - sx) * m_scale, (-r.top - depth) * m_scale),
+                      QPointF((r.right - sx) * m_scale, (-r.bottom - depth) * m_scale));
+      painter.fillRect(px.toAlignedRect().intersected(event->rect()), Qt::white);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
   m_redrawSelection = false;
 }

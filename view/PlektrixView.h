@@ -16,7 +16,10 @@
 #include "view/TabCursor.h"
 #include "view/TabSelection.h"
 #include "view/ViewFonts.h"
+#include "view/ViewZoom.h"
 
+class IEditDialogs;
+class CScrollTipWnd;
 class IShellCommands;
 
 class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
@@ -29,6 +32,10 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   CPlektrixDoc& GetDocument() const { return m_doc; }
   void SetShell(IShellCommands* shell) { m_shell = shell; }
   IShellCommands* Shell() const { return m_shell; }
+  // Who answers the editing commands' questions (null: every question is
+  // cancelled).
+  void SetDialogs(IEditDialogs* dialogs) { m_dialogs = dialogs; }
+  IEditDialogs* Dialogs() const { return m_dialogs; }
   // What the command table needs to run a command on this view.
   CommandContext Context() { return CommandContext{this, m_shell}; }
 
@@ -58,14 +65,26 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // Recomputes what the enable rules read about the place under the cursor.
   void UpdateCursorFlags();
   void RepaintAll();
+  // Repaints a rectangle given in document units (y upward from page 1's top).
+  void InvalidateDocument(const LogicalRect& rect);
+  // Clears the selection only when one exists, so an anchor survives.
+  void ClearSelection();
 
   // Scroll position in logical units: x of the window's left edge and the
   // depth of its top edge below the top of page 1 (both >= 0).
   int ScrollX() const;
   int ScrollDepth() const;
   void ScrollToUnits(int x, int depth);
-  // Pixels per logical unit on this screen.
+  CScrollTipWnd* ScrollTip() const { return m_scrollTip; }
+  // Pixels per logical unit on this screen, the zoom included.
   double Scale() const { return m_scale; }
+  // The zoom (the screen scale only); the cursor keeps its place in the
+  // window where it can, and stays in view.
+  const CViewZoom& Zoom() const { return m_zoom; }
+  void SetZoom(const CViewZoom& zoom);
+  // Fret numbers break the string lines behind them.
+  bool ClearsLinesBehindFrets() const { return m_clearLinesBehindFrets; }
+  void SetClearLinesBehindFrets(bool on);
   // Window size in logical units.
   int ClientWidthUnits() const;
   int ClientHeightUnits() const;
@@ -115,6 +134,8 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
  signals:
   // Right button or context-menu key: the frame shows the popup here.
   void contextMenuRequested(QPoint globalPos);
+  // The user changed the zoom or the line clearing; the frame keeps them.
+  void optionsChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -122,6 +143,7 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -132,18 +154,28 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
  private:
   void UpdateScrollSizes();
   void OnVerticalAction(int action);
+  void OnThumbReleased();
   void InvalidateUnits(const LogicalRect& box);
   void EnterDigit(int digit);
-  // Clears the selection only when one exists, so an anchor survives.
-  void ClearSelection();
   // A move's refresh: the old and new cursor areas, and the selection goes.
   void MovedFrom(const LogicalRect& oldBox);
   bool IsHiddenChord(const QKeyEvent& event) const;
+  // The viewport's width with room for the vertical bar, shown or not, so
+  // that fitting the page's width does not flip the bar on and off.
+  int FitWidthPixels() const;
+  // A click's depth, moved onto the top or bottom line when it fell on the
+  // part of that string's fret numbers that stands outside the stave.
+  int OntoOuterStrings(const CPageLayout& lay, int depth) const;
 
   CPlektrixDoc& m_doc;
   IShellCommands* m_shell = nullptr;
+  IEditDialogs* m_dialogs = nullptr;
   CViewFonts m_fonts;
   double m_scale = 1.0;
+  double m_baseScale = 1.0;  // at 100 %
+  CViewZoom m_zoom;
+  bool m_clearLinesBehindFrets = false;
+  CScrollTipWnd* m_scrollTip = nullptr;
   // Set while the cursor stands off column 0; arriving on the end position
   // at column 0 with it set means a new stave appeared and must be drawn.
   bool m_newStaveLatch = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/PlektrixApp.h"
 #include "app/UserPrompts.h"
+#include "model/Preferences.h"
 #include "view/PlektrixView.h"
 
 class ScriptedUser : public IUserPrompts {
@@ -64,10 +66,13 @@ class AppTest : public ::testing::Test {
   }
   void TearDown() override { m_app.reset(); }
 
+  // Both the recent-file list and the place earlier versions kept it.
   static void ClearRecentFiles() {
     QSettings s(QStringLiteral("Plektrix"), QStringLiteral("Plektrix"));
     s.clear();
     s.sync();
+    QFile::remove(QFile::decodeName(QByteArray::fromStdString(UserPreferencesPath())).replace(
+        QStringLiteral("plektrix.ini"), QStringLiteral("settings.ini")));
   }
 
   // A new application, as after a restart.

@@ -1,7 +1,8 @@
 // The GUI test program: one QApplication on the offscreen platform for all
 // tests. The documents the tests create read "plektrix.ini" from the current
-// directory and the shell keeps recent files with QSettings, so both are
-// pointed into a fresh temporary directory before anything starts.
+// directory, the shell keeps recent files with QSettings and recovery copies
+// under $XDG_STATE_HOME, so all are pointed into a fresh temporary directory
+// before anything starts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   const QByteArray config = QFile::encodeName(home.filePath(QStringLiteral("config")));
   QDir().mkpath(home.filePath(QStringLiteral("config")));
   ::setenv("XDG_CONFIG_HOME", config.constData(), 1);
+  // Recovery copies of the tests' songs stay there as well.
+  ::setenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))).constData(), 1);
   if (::chdir(QFile::encodeName(home.path()).constData()) != 0) return 1;
 
   QApplication app(argc, argv);

@@ -19,6 +19,7 @@
 
 #include "model/DocumentFile.h"
 #include "model/PlektrixDoc.h"
+#include "tests/view/EveryKindSong.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class ConvertTest : public ::testing::Test {
 
   // Runs the program in the temporary directory with a minimal environment:
   // no display of any kind, so a GUI object would make it fail.
-  RunResult Run(const std::vector<std::string>& args) {
+  RunResult Run(const std::vector<std::string>& args, std::vector<std::string> extraEnv = {}) {
     const fs::path errFile = m_dir / "stderr.txt";
     const std::string home = "HOME=" + m_dir.string();
     const std::string xdg = "XDG_CONFIG_HOME=" + (m_dir / "config").string();
@@ -70,8 +71,9 @@ class ConvertTest : public ::testing::Test {
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::string path = "PATH=/usr/bin:/bin";
-    std::vector<char*> envp = {path.data(), const_cast<char*>(home.c_str()), const_cast<char*>(xdg.c_str()),
-                               nullptr};
+    std::vector<char*> envp = {path.data(), const_cast<char*>(home.c_str()), const_cast<char*>(xdg.c_str())};
+    for (auto& e : extraEnv) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
       const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -221,6 +223,7 @@ TEST_F(ConvertTest, FailuresExitWithStatusOneAndTheMessageAndLeaveOutputAlone) {
   WriteBytes(P("text.plkt"), {'h', 'e', 'l', 'l', 'o', '!', '\n'});
   WriteBytes(P("keep.plkt"), {1, 2, 3});
   WriteBytes(P("keep.json"), {4, 5, 6});
+  WriteBytes(P("keep.pdf"), {7, 8, 9});
   WriteBytes(P("good.plkt"), Fixture());
   struct Case {
     std::vector<std::string> args;
@@ -231,9 +234,11 @@ TEST_F(ConvertTest, FailuresExitWithStatusOneAndTheMessageAndLeaveOutputAlone) {
       {{"-o", "keep.plkt", "cut.plkt"}, std::string(kMsgUnexpectedFormat) + "\n", 1},
       {{"-o", "keep.json", "text.plkt"}, std::string(kMsgNotPlektrixFile) + "\n", 1},
       {{"-o", "keep.plkt", "missing.plkt"}, "missing.plkt: ", 1},
-      {{"-o", "song.txt", "good.plkt"}, "plektrix: cannot tell what to write to \"song.txt\"", 1},
+      {{"-o", "song.doc", "good.plkt"}, "plektrix: cannot tell what to write to \"song.doc\"", 1},
       {{"-o", "song.plk", "good.plkt"}, "plektrix: cannot tell what to write to \"song.plk\"", 1},
       {{"-o", "no/such/dir/out.plkt", "good.plkt"}, "no/such/dir/out.plkt: ", 1},
+      {{"-o", "no/such/dir/out.pdf", "good.plkt"}, "no/such/dir/out.pdf: ", 1},
+      {{"-o", "keep.pdf", "cut.plkt"}, std::string(kMsgUnexpectedFormat) + "\n", 1},
       {{"good.plkt", "-o"}, "plektrix: -o needs an output file", 2},
       {{"-o", "a.plkt", "-o", "b.plkt"}, "plektrix: -o given more than once", 2},
       {{"-o", "a.plkt", "one.plkt", "two.plkt"}, "plektrix: more than one input file", 2},
@@ -246,8 +251,140 @@ TEST_F(ConvertTest, FailuresExitWithStatusOneAndTheMessageAndLeaveOutputAlone) {
   }
   EXPECT_EQ(ReadBytes(P("keep.plkt")), (Bytes{1, 2, 3}));
   EXPECT_EQ(ReadBytes(P("keep.json")), (Bytes{4, 5, 6}));
-  EXPECT_FALSE(fs::exists(P("song.txt")));
+  EXPECT_EQ(ReadBytes(P("keep.pdf")), (Bytes{7, 8, 9}));
+  EXPECT_FALSE(fs::exists(P("song.doc")));
   EXPECT_FALSE(fs::exists(P("a.plkt")));
+}
+
+// Runs a poppler tool on a file of the test; empty when it is not installed.
+std::string Poppler(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+class PdfConvertTest : public ConvertTest {
+ protected:
+  void SetUp() override {
+    ConvertTest::SetUp();
+    if (Poppler("command -v pdfinfo").empty() || Poppler("command -v pdftotext").empty())
+      GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) not installed";
+  }
+  // Writes a song built in this process with the test's own preferences.
+  void SaveSong(const fs::path& path, void (*fill)(CPlektrixDoc&)) {
+    const fs::path cwd = fs::current_path();
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string oldXdg = old ? old : "";
+    fs::current_path(m_dir);
+    setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    {
+      CPlektrixDoc doc;
+      fill(doc);
+      std::string error;
+      EXPECT_TRUE(doc.OnSaveDocument(path.string(), error)) << error;
+    }
+    fs::current_path(cwd);
+    if (old)
+      setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+  }
+  std::string Info(const char* pdf) { return Poppler("pdfinfo '" + P(pdf).string() + "'"); }
+  std::string Text(const char* pdf, int page = 0) {
+    const std::string range = page ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    return Poppler("pdftotext -layout" + range + " '" + P(pdf).string() + "' -");
+  }
+};
+
+TEST_F(PdfConvertTest, EveryKindSongGivesASearchablePdfWithoutADisplay) {
+  SaveSong(P("every.plkt"), FillWithEveryKind);
+  const RunResult r = Run({"-o", "every.pdf", "every.plkt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadText(P("every.pdf")).substr(0, 5), "%PDF-");
+  const std::string info = Info("every.pdf");
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  // No locale given: A4.
+  EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           Every Kind"), std::string::npos) << info;
+  // The words come back from the embedded fonts, the 1252 fractions too.
+  const std::string text = Text("every.pdf");
+  for (const char* words : {"Every Kind", "The Glyphs", "Written by Plektrix", "Copyright 2026 all rights reserved",
+                            "Solo \u00BE time", "Full", "\u00BD", "\u00BC", "P.M.", "N.H.", "A.H.", "Pick Sl.",
+                            "Trem.", "3x", "=96", "tr", "Sl.", "H", "P", "T"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+}
+
+void ThreePages(CPlektrixDoc& doc) {
+  doc.m_title = "Long Song";
+  // 6 staves on page 1, 7 on page 2, a few positions on page 3.
+  while (doc.m_song.GetPositionCount() < 28 * 14 + 3) doc.m_song.AppendPosition(4);
+  doc.m_song.NoteAt(28 * 13, 1)->m_fret = 7;
+  doc.m_song.NoteAt(28 * 13, 1)->m_effects.push_back(std::make_unique<CComment>("Coda"));
+}
+
+TEST_F(PdfConvertTest, OnePdfPagePerLayoutPageOnTheLocalesPaper) {
+  SaveSong(P("long.plkt"), ThreePages);
+  const RunResult r = Run({"-o", "long.pdf", "long.plkt"}, {"LC_ALL=en_US.UTF-8"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string info = Info("long.pdf");
+  EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+  EXPECT_NE(Text("long.pdf", 1).find("Long Song"), std::string::npos);
+  EXPECT_EQ(Text("long.pdf", 2).find("Long Song"), std::string::npos);
+  const std::string last = Text("long.pdf", 3);
+  EXPECT_NE(last.find("Coda"), std::string::npos) << last;
+  EXPECT_NE(last.find("3"), std::string::npos) << last;
+  EXPECT_NE(Text("long.pdf", 2).find("2"), std::string::npos);
+
+  // Elsewhere A4, and a new document (no input) is a one-page PDF.
+  const RunResult a4 = Run({"-o", "new.pdf"}, {"LC_ALL=de_DE.UTF-8"});
+  ASSERT_EQ(a4.status, 0) << a4.err;
+  const std::string newInfo = Info("new.pdf");
+  EXPECT_NE(newInfo.find("595 x 842 pts (A4)"), std::string::npos) << newInfo;
+  EXPECT_NE(newInfo.find("Pages:           1\n"), std::string::npos) << newInfo;
+}
+
+// ASCII tablature: a .txt output is written by the tab writer, a .txt
+// input read by the tab reader, whose complaints go to standard error.
+TEST_F(ConvertTest, AsciiTabOutAndIn) {
+  const std::string tab =
+      "Title: Riff\n"
+      "\n"
+      "e|--0--3h5--|\n"
+      "B|--1--?----|\n"
+      "G|--0-------|\n"
+      "D|--2-------|\n"
+      "A|--3-------|\n"
+      "E|----------|\n";
+  WriteBytes(P("riff.txt"), Bytes(tab.begin(), tab.end()));
+  RunResult r = Run({"-o", "riff.plkt", "riff.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "riff.txt: line 4: cannot read \"?\"\n");
+
+  r = Run({"-o", "riff-again.txt", "riff.plkt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadText(P("riff-again.txt")),
+            "Title: Riff\n"
+            "\n"
+            "e|--0--3h--5--|\n"
+            "B|--1---------|\n"
+            "G|--0---------|\n"
+            "D|--2---------|\n"
+            "A|--3---------|\n"
+            "E|------------|\n");
+
+  const std::string prose = "Just a song text.\nNo tablature | here.\n";
+  WriteBytes(P("prose.txt"), Bytes(prose.begin(), prose.end()));
+  r = Run({"-o", "prose.plkt", "prose.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.substr(0, 19), "No tablature found:");
+  EXPECT_FALSE(fs::exists(P("prose.plkt")));
 }
 
 }  // namespace

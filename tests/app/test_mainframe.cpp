@@ -53,14 +53,16 @@ struct ExpectedMenu {
 const std::vector<ExpectedMenu>& ExpectedMainMenu() {
   static const std::vector<ExpectedMenu> menus = {
       {"&File",
-       {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Save Preferences", "-",
-        "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}},
+       {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "&Import ASCII tab...",
+        "&Export ASCII tab...", "Export P&DF...", "-", "Save Preferences", "-", "&Print...\tCtrl+P",
+        "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}},
       {"&Edit",
-       {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-", "Remove note/effect\tDelete",
-        "Remove position\tCtrl+Delete", "Remove previous position\tBackspace"}},
+       {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
+        "Remove note/effect\tDelete", "Remove position\tCtrl+Delete", "Remove previous position\tBackspace"}},
       {"&View",
        {"&Main toolbar", "Inserts toolbar", "Effects toolbar", "Duration toolbar", "MIDI toolbar", "&Status Bar", "-",
-        "Preferences...\tAlt+P"}},
+        "Zoom &in\tCtrl++", "Zoom &out\tCtrl+-", "&Actual size\tCtrl+0", "&Fit page width", "-",
+        "C&lear lines behind frets", "-", "Preferences...\tAlt+P"}},
       {"P&osition",
        {"First \tHome", "Last\tEnd", "Next\tRight arrow", "Previous\tLeft arrow", "Next string\tDown arrow",
         "Previous string\tUp arrow", "Start of stave\tCtrl+Left arrow", "End of stave \tCtrl+Right arrow",
@@ -365,7 +367,8 @@ TEST_F(AppTest, PositionPaneShowsTheCursorAtIdleAndLockPanesExist) {
   QLabel* pane = Frame()->PositionPane();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->text(), QStringLiteral("String 1,  Stave 1,  Position 0/0,  Page 1/1"));
-  EXPECT_GE(pane->minimumWidth(), pane->fontMetrics().horizontalAdvance(QString(97, QLatin1Char(' '))));
+  // No wider than its text: the prompts take the rest of the bar.
+  EXPECT_LE(pane->sizeHint().width(), pane->fontMetrics().horizontalAdvance(pane->text()) + 8);
   TypeNotes();
   QTest::keyClick(View(), Qt::Key_Right);
   QTest::keyClick(View(), Qt::Key_Down);

@@ -25,12 +25,47 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-TEST_F(AppTest, TitleNamesTheDocument) {
-  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled - Plektrix"));
+TEST_F(AppTest, ExportPdfWritesThePrintedPagesOrSaysWhyNot) {
   TypeNotes();
+  Doc().m_title = "Export Me";
+  // Cancelled: nothing written, nothing shown.
+  Trigger(cmd::kExportPdf);
+  EXPECT_EQ(m_user->saveSuggestions, QStringList{QStringLiteral("Untitled.pdf")});
+  EXPECT_EQ(m_user->saveFilters, QStringList{QString::fromLatin1(CPlektrixApp::kPdfFilter)});
+  EXPECT_TRUE(m_user->stops.isEmpty());
+
+  // Typed without an extension: ".pdf" is added.
+  m_user->fileNames.push_back(File(QStringLiteral("song")));
+  Trigger(cmd::kExportPdf);
+  QFile pdf(File(QStringLiteral("song.pdf")));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << m_user->stops.join('\n').toStdString();
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.contains("/Type /Page"));
+  EXPECT_TRUE(m_user->stops.isEmpty());
+  // Exporting changes nothing of the song.
+  EXPECT_TRUE(Doc().IsModified());
+
+  // A folder that does not exist: the file error's own text.
+  const QString bad = File(QStringLiteral("missing/out.pdf"));
+  m_user->fileNames.push_back(bad);
+  Trigger(cmd::kExportPdf);
+  ASSERT_EQ(m_user->stops.size(), 1);
+  EXPECT_TRUE(m_user->stops[0].startsWith(bad + QStringLiteral(": "))) << m_user->stops[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(bad));
+}
+
+TEST_F(AppTest, TitleNamesTheDocumentAndMarksUnsavedChanges) {
+  // Qt shows "[*]" as "*" while the window is marked modified, else nothing.
+  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled[*] - Plektrix"));
+  EXPECT_FALSE(Frame()->isWindowModified());
+  TypeNotes();
+  QApplication::processEvents();
+  EXPECT_TRUE(Frame()->isWindowModified());
   m_user->fileNames.push_back(File(QStringLiteral("riff.plkt")));
   Trigger(cmd::kFileSaveAs);
-  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("riff.plkt - Plektrix"));
+  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("riff.plkt[*] - Plektrix"));
+  EXPECT_FALSE(Frame()->isWindowModified());
 }
 
 TEST_F(AppTest, SaveAsThenReopenGivesTheSongBack) {
@@ -51,7 +86,7 @@ TEST_F(AppTest, SaveAsThenReopenGivesTheSongBack) {
   Trigger(cmd::kFileNew);  // not modified: no question
   EXPECT_TRUE(m_user->questions.isEmpty());
   EXPECT_EQ(Doc().m_song.GetFret(0, 1), -1);
-  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled - Plektrix"));
+  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled[*] - Plektrix"));
 
   m_user->fileNames.push_back(saved);
   Trigger(cmd::kFileOpen);
@@ -62,7 +97,7 @@ TEST_F(AppTest, SaveAsThenReopenGivesTheSongBack) {
   EXPECT_EQ(Doc().m_song.GetFret(2, 6), 12);
   EXPECT_EQ(Doc().m_title, "Caf\xe9 Blues");
   EXPECT_FALSE(Doc().IsModified());
-  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("song.plkt - Plektrix"));
+  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("song.plkt[*] - Plektrix"));
 
   // Save on a named document writes without asking for a name.
   Doc().EnterFret(3, 2, 3, 4);
@@ -83,7 +118,7 @@ TEST_F(AppTest, OpeningABadFileShowsTheMessageAndKeepsTheDocument) {
   EXPECT_EQ(Doc().m_song.GetFret(0, 1), 5);
   EXPECT_EQ(Doc().m_song.GetFret(2, 6), 12);
   EXPECT_TRUE(Doc().IsModified());
-  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled - Plektrix"));
+  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled[*] - Plektrix"));
   EXPECT_TRUE(m_app->RecentFiles().isEmpty());
 }
 
@@ -204,7 +239,7 @@ TEST_F(AppTest, DroppedFilesOpen) {
   EXPECT_TRUE(m_user->stops.isEmpty()) << m_user->stops.join(QLatin1Char(10)).toStdString();
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(Doc().m_song.GetFret(0, 1), 5);
-  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("dropped.plkt - Plektrix"));
+  EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("dropped.plkt[*] - Plektrix"));
 }
 
 TEST_F(AppTest, StartingWithAFileOpensItOrGoesOnWithANewSong) {
@@ -221,8 +256,8 @@ TEST_F(AppTest, StartingWithAFileOpensItOrGoesOnWithANewSong) {
     int stops;
     QString title;
   };
-  const Case cases[] = {{good, 5, 0, QStringLiteral("start.plkt - Plektrix")},
-                        {bad, -1, 1, QStringLiteral("Untitled - Plektrix")}};
+  const Case cases[] = {{good, 5, 0, QStringLiteral("start.plkt[*] - Plektrix")},
+                        {bad, -1, 1, QStringLiteral("Untitled[*] - Plektrix")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
     m_app.reset();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the song-file reader's fuzz target with clang in a build directory of
-# its own and runs it for a bounded time. Exits non-zero on any finding (crash,
+# Builds the fuzz targets of the song-file reader and of the ASCII tab reader with clang in a build directory of
+# its own and runs them for a bounded time (the tab reader for half of it). Exits non-zero on any finding (crash,
 # sanitizer report, leak, hang, runaway memory) and keeps the input that
 # caused it under the build directory's fuzz-work/artifacts/.
 #   tests/fuzz/run.sh [SECONDS]        default 60
@@ -17,7 +17,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DPLEKTRIX_FUZZ=ON -DPLEKTRIX_GUI=OFF -DPLEKTRIX_TESTS=OFF -DPLEKTRIX_BENCH=OFF \
   -DPLEKTRIX_WERROR=ON >/dev/null
-cmake --build "$build" --target fuzz_reader make_fuzz_corpus
+cmake --build "$build" --target fuzz_reader fuzz_ascii_tab make_fuzz_corpus
 
 work=$build/fuzz-work
 rm -rf "$work/artifacts"
@@ -38,8 +38,16 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     -rss_limit_mb=2048 -malloc_limit_mb=512 -artifact_prefix="$work/artifacts/" \
     -print_final_stats=1 "$work/corpus" || status=$?
 
+mkdir -p "$work/corpus-tab"
+cp "$here"/tests/fuzz/corpus-tab/*.txt "$work/corpus-tab/"
+ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "$build/tests/fuzz/fuzz_ascii_tab" -max_total_time="$((seconds / 2 + 1))" -max_len=4096 -timeout=10 \
+    -rss_limit_mb=2048 -malloc_limit_mb=512 -artifact_prefix="$work/artifacts/" \
+    -print_final_stats=1 "$work/corpus-tab" || status=$?
+
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/artifacts")" ]; then
-  echo "fuzz_reader found a problem (status $status); inputs in $work/artifacts" >&2
+  echo "fuzzing found a problem (status $status); inputs in $work/artifacts" >&2
   exit 1
 fi
-echo "fuzz_reader: no findings in ${seconds}s"
+echo "fuzz_reader, fuzz_ascii_tab: no findings in ${seconds}s"

@@ -138,6 +138,24 @@ TEST_F(SongTest, InsertPositionHints) {
   EXPECT_TRUE(doc->InsertPosition(1, kFretEmpty, 4));
   EXPECT_EQ(rec.hints.back(), kHintRepaintAll);
   for (int s = 1; s <= 7; ++s) EXPECT_EQ(song().GetString(s)->GetNoteCount(), 6);
+  // Nothing may follow the end position.
+  doc->m_undo.Clear();
+  EXPECT_FALSE(doc->InsertPosition(6, kFretEmpty, 4));
+  EXPECT_FALSE(doc->InsertPosition(-1, kFretEmpty, 4));
+  EXPECT_EQ(song().GetPositionCount(), 6);
+  EXPECT_FALSE(doc->m_undo.CanUndo());
+}
+
+TEST_F(SongTest, RangeRemovalReachingPastTheSongUndoesExactly) {
+  GrowTo(6);
+  for (int p = 0; p < 5; ++p) song().EnterFretOnString(p, 2, p + 3);
+  doc->RemovePositions(2, 40);
+  EXPECT_EQ(song().GetPositionCount(), 3);
+  ASSERT_TRUE(doc->m_undo.CanUndo());
+  const UndoResult r = doc->m_undo.Undo(song());
+  // Every removed note is back in its place.
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(song().GetFret(p, 2), p + 3) << p;
+  EXPECT_EQ(r.position, 5);
 }
 
 TEST_F(SongTest, RemovingPositionsKeepsTheEndPosition) {
@@ -207,6 +225,16 @@ TEST_F(SongTest, PowerChords) {
   GrowTo(2);
   doc->EnterFret(0, 6, kFretMuffled, 4);
   EXPECT_EQ(song().GetFret(0, 5), kFretEmpty);
+  // Past fret 24 the chord's note is cleared outright, even an empty one
+  // that still carries effects.
+  song().NoteAt(1, 1)->m_effects.push_back(std::make_unique<CSlide>(0));
+  song().NoteAt(1, 1)->m_ghost = 1;
+  doc->EnterFret(1, 2, 2, 4);
+  doc->EnterFret(1, 2, 3, 4);
+  EXPECT_EQ(song().GetFret(1, 2), 23);
+  EXPECT_EQ(song().GetFret(1, 1), kFretEmpty);
+  EXPECT_TRUE(song().NoteAt(1, 1)->m_effects.empty());
+  EXPECT_EQ(song().NoteAt(1, 1)->m_ghost, 0);
 }
 
 TEST(NoteAddEffect, GroupsLimitsAndFretRule) {
@@ -308,6 +336,12 @@ TEST_F(SongTest, EffectRemovalHintsAndFinds) {
   doc->RemoveEffect(CHammerOn(), 0, 1);
   doc->RemoveEffectFromAllStrings(probe, 0);
   EXPECT_FALSE(doc->IsModified());
+  doc->RemoveEffect(CSeparatorBar(), 1, 1);  // an empty ordinary position
+  EXPECT_FALSE(doc->IsModified());
+  // A column kind empties the whole position, notes included: an edit.
+  doc->RemoveEffect(CSeparatorBar(), 0, 1);
+  EXPECT_EQ(song().GetFret(0, 1), kFretEmpty);
+  EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(SongTest, LoweringTheStringCountClearsTheStringsTakenOutOfUse) {

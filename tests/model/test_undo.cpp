@@ -353,4 +353,165 @@ TEST_F(UndoTest, RecordsAreDeepCopies) {
   EXPECT_EQ(n->m_effects[0]->GetTextValue(), "full");
 }
 
+
+// --- Redo ---------------------------------------------------------------------
+
+// Each kind of change, made the way its command makes it; Undo takes back
+// every record it made, Redo repeats them in order, and both leave the song
+// exactly as it was at that point, again and again.
+TEST_F(UndoTest, RedoRepeatsEveryKindOfChangeExactly) {
+  const struct {
+    const char* name;
+    std::function<void(CPlektrixDoc&)> change;
+  } cases[] = {
+      {"typing on the end position", [](CPlektrixDoc& d) { d.EnterFret(d.GetEndPosition(), 2, 7, 8); }},
+      {"typing two digits", [](CPlektrixDoc& d) { d.EnterFret(1, 3, 1, 4), d.EnterFret(1, 3, 2, 4); }},
+      {"clearing a note with an effect",
+       [](CPlektrixDoc& d) {
+         std::unique_ptr<CEffect> bend = std::make_unique<CBend>("full");
+         d.AddEffect(bend, 0, 1, false);
+         d.EnterFret(0, 1, kFretEmpty, 4);
+       }},
+      {"inserting a repeat start",
+       [](CPlektrixDoc& d) {
+         d.InsertPosition(2, kFretEmpty, 4);
+         std::unique_ptr<CEffect> bar = std::make_unique<CSeparatorRepeatStart>(3);
+         d.AddEffect(bar, 2, 2, true);
+         d.m_song.MarkColumn(CSeparatorRepeatStart(3), 2, 2);
+       }},
+      {"removing positions through the end", [](CPlektrixDoc& d) { d.RemovePositions(1, d.GetEndPosition()); }},
+      {"removing the previous position", [](CPlektrixDoc& d) { d.RemovePreviousPosition(2); }},
+      {"removing before position 0", [](CPlektrixDoc& d) { d.RemovePreviousPosition(0); }},
+      {"pasting",
+       [](CPlektrixDoc& d) {
+         d.m_song.CopyRangeTo(0, 1, d.m_clipStave);
+         d.m_undo.Save(d.m_song, 1, 2, 1, kUndoInsertion);
+         d.PasteAt(1);
+       }},
+      {"removing a column item",
+       [](CPlektrixDoc& d) {
+         d.FindEffectAtPosition(3, CSeparatorBar(), -1);
+         d.RemoveEffect(CSeparatorBar(), 3, 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc->OnNewDocument());
+    Type({5, 6, 7, 0});
+    // A bar at position 3.
+    doc->InsertPosition(3, kFretEmpty, 4);
+    std::unique_ptr<CEffect> bar = std::make_unique<CSeparatorBar>();
+    ASSERT_TRUE(doc->AddEffect(bar, 3, 1, true));
+    song().MarkColumn(CSeparatorBar(), 3, 1);
+    doc->EnterFret(0, 4, 3, 4);       // an older change that stays put
+    const int older = undo().GetCount();
+
+    c.change(*doc);
+    const std::string after = Dump(song());
+    const int made = undo().GetCount() - older;
+    ASSERT_GT(made, 0);
+
+    std::string undoneState;
+    for (int round = 0; round < 2; ++round) {
+      std::vector<UndoResult> undone;
+      while (undo().GetCount() > older) undone.push_back(undo().Undo(song()));
+      // Undo's own rules may leave the song a little different from before
+      // (a removal through the end position comes back one longer); it is
+      // the same state every time.
+      if (round == 0) undoneState = Dump(song());
+      EXPECT_EQ(Dump(song()), undoneState);
+      ASSERT_TRUE(undo().CanRedo());
+      doc->SetModifiedFlag(false);
+      for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
+        ASSERT_TRUE(undo().CanRedo());
+        const UndoResult r = doc->Redo();
+        // The cursor goes where the Undo of the same step put it, if that
+        // position still exists.
+        EXPECT_EQ(r.position, std::min(it->position, song().GetPositionCount() - 1));
+        EXPECT_EQ(r.string, it->string);
+      }
+      EXPECT_FALSE(undo().CanRedo());
+      EXPECT_EQ(Dump(song()), after);
+      EXPECT_TRUE(doc->IsModified());
+      // The records are back, so the next round undoes them again.
+      EXPECT_EQ(undo().GetCount(), older + made);
+    }
+    // The older change is still there to take back after them.
+    while (undo().GetCount() > older) undo().Undo(song());
+    undo().Undo(song());
+    EXPECT_EQ(Fret(0, 4), kFretEmpty);
+  }
+}
+
+TEST_F(UndoTest, AnyNewChangeDropsTheRedoList) {
+  const struct {
+    const char* name;
+    std::function<void(CPlektrixDoc&)> change;
+  } cases[] = {
+      {"a new record", [](CPlektrixDoc& d) { d.EnterFret(0, 2, 4, 4); }},
+      {"a change without a record", [](CPlektrixDoc& d) { d.ToggleGhostNote(1, 1); }},
+      {"the view marking the song modified", [](CPlektrixDoc& d) { d.SetModifiedFlag(); }},
+      {"a cleared buffer", [](CPlektrixDoc& d) { d.m_undo.Clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Type({1, 2, 3});
+    doc->EnterFret(1, 1, 8, 4);
+    undo().Undo(song());
+    ASSERT_TRUE(undo().CanRedo());
+    c.change(*doc);
+    EXPECT_FALSE(undo().CanRedo());
+  }
+  // Saving or clearing the modified flag is no change of the song.
+  doc->EnterFret(1, 1, 8, 4);
+  undo().Undo(song());
+  doc->SetModifiedFlag(false);
+  EXPECT_TRUE(undo().CanRedo());
+}
+
+TEST_F(UndoTest, AllOf201RecordsCanBeUndoneAndRedone) {
+  Type({0, 0});
+  std::vector<std::string> states{Dump(song())};
+  for (int i = 0; i < 205; ++i) {
+    doc->EnterFret(0, 2, i % 10, 4);
+    states.push_back(Dump(song()));
+  }
+  const int n = CUndoBuffer::kMaxRecords;
+  for (int i = 0; i < n; ++i) undo().Undo(song());
+  EXPECT_FALSE(undo().CanUndo());
+  EXPECT_EQ(undo().GetRedoCount(), n);
+  for (int i = 1; i <= n; ++i) {
+    doc->Redo();
+    ASSERT_EQ(Dump(song()), states[205 - n + i]) << "after " << i << " redos";
+  }
+  EXPECT_FALSE(undo().CanRedo());
+  EXPECT_EQ(undo().GetCount(), n);
+}
+
+TEST_F(UndoTest, RecordsCarryTheNameOfTheirCommandThroughUndoAndRedo) {
+  Type({1, 2});
+  doc->EnterFret(0, 2, 5, 4);
+  undo().LabelSince(undo().SaveCount() - 1, "typing");
+  // A bar makes two records; both get the name, an older one keeps its own.
+  const std::uint64_t mark = undo().SaveCount();
+  doc->InsertPosition(1, kFretEmpty, 4);
+  std::unique_ptr<CEffect> bar = std::make_unique<CSeparatorBar>();
+  doc->AddEffect(bar, 1, 2, true);
+  undo().LabelSince(mark, "bar");
+  undo().LabelSince(mark - 1, "not this");
+  EXPECT_EQ(undo().UndoLabel(), "bar");
+  EXPECT_EQ(undo().RedoLabel(), "");
+
+  undo().Undo(song());
+  EXPECT_EQ(undo().UndoLabel(), "typing");
+  EXPECT_EQ(undo().RedoLabel(), "bar");
+  undo().Undo(song());
+  EXPECT_EQ(undo().UndoLabel(), "");
+  EXPECT_EQ(undo().RedoLabel(), "typing");
+  doc->Redo();
+  doc->Redo();
+  EXPECT_EQ(undo().UndoLabel(), "bar");
+  EXPECT_EQ(undo().RedoLabel(), "");
+}
+
 }  // namespace

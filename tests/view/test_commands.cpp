@@ -27,6 +27,7 @@ class FakeShell : public IShellCommands {
   void FileOpen() override { calls.push_back("open"); }
   void FileSave() override { calls.push_back("save"); }
   void FileSaveAs() override { calls.push_back("saveas"); }
+  void ExportPdf() override { calls.push_back("pdf"); }
   void OpenRecentFile(int index) override { calls.push_back("recent" + std::to_string(index)); }
   bool HasRecentFile(int index) const override { return index < recentCount; }
   void AppExit() override { calls.push_back("exit"); }
@@ -49,7 +50,7 @@ const std::vector<int>& AllIds() {
   using namespace cmd;
   static const std::vector<int> ids = {
       kFileNew, kFileOpen, kFileSave, kFileSaveAs, kFilePrintSetup, kFilePrint, kFilePrintPreview, kFileRecent1,
-      kFileRecent2, kFileRecent3, kFileRecent4, kSavePreferences, kAppExit, kEditUndo, kEditCut, kEditCopy,
+      kFileRecent2, kFileRecent3, kFileRecent4, kSavePreferences, kExportPdf, kAppExit, kEditUndo, kEditCut, kEditCopy,
       kEditPaste, kRemoveNote, kRemovePosition, kRemovePreviousPosition, kViewMainToolbar, kViewStatusBar,
       kViewInsertsToolbar, kViewEffectsToolbar, kViewMidiToolbar, kViewDurationToolbar, kPreferences, kFirst, kLast,
       kNext, kPrevious, kStartOfStave, kEndOfStave, kNextStave, kPreviousStave, kNextString, kPreviousString,
@@ -59,7 +60,8 @@ const std::vector<int>& AllIds() {
       kPreBendRelease, kVibrato, kWideVibrato, kTremoloPicking, kTremoloBar, kSlide, kLegatoSlide, kPickSlide,
       kMuffledNote, kDash, kDashEnd, kGhostNote, kDurationWhole, kDurationHalf, kDurationQuarter, kDurationEighth,
       kDurationSixteenth, kPlaySong, kPlayFromCursor, kPlaySelection, kStop, kMidiPreferences, kAppAbout,
-      kKeyboardReference};
+      kKeyboardReference, kEditRedo, kZoomIn, kZoomOut, kZoomActualSize, kZoomFitWidth, kClearLinesBehindFrets,
+      kFileExportAscii, kFileImportAscii};
   return ids;
 }
 
@@ -220,9 +222,12 @@ TEST_F(Commands, PlaybackDisablesTheViewCommands) {
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
   const std::set<int> stillEnabled = {cmd::kPowerChords, cmd::kFileSave, cmd::kFileSaveAs, cmd::kAppExit,
+                                      cmd::kFilePrintSetup,
                                       cmd::kAppAbout, cmd::kViewMainToolbar, cmd::kViewStatusBar,
                                       cmd::kViewInsertsToolbar, cmd::kViewEffectsToolbar, cmd::kViewMidiToolbar,
-                                      cmd::kViewDurationToolbar};
+                                      cmd::kViewDurationToolbar, cmd::kZoomIn, cmd::kZoomOut,
+                                      cmd::kZoomActualSize, cmd::kZoomFitWidth, cmd::kClearLinesBehindFrets,
+                                      cmd::kKeyboardReference, cmd::kFileExportAscii};
   std::set<int> before;
   for (int id : AllIds())
     if (Enabled(id)) before.insert(id);
@@ -245,17 +250,16 @@ TEST_F(Commands, UnbuiltFeaturesStayDisabledWhateverTheirRule) {
   PutCursor(20);
   doc->m_song.NoteAt(20, 1)->m_fret = 5;
   view->UpdateCursorFlags();
-  for (int id : {cmd::kHammerOn, cmd::kInsertSpace, cmd::kEditCopy, cmd::kRemovePosition, cmd::kPreferences,
-                 cmd::kFilePrint, cmd::kKeyboardReference}) {
-    const CommandSpec* s = FindCommand(id);
-    ASSERT_NE(s, nullptr);
-    EXPECT_FALSE(s->run) << id;
-    EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_FALSE(Run(id)) << id;
+  // Printing is built now; whatever is left without a handler (playback so
+  // far) shows disabled and refuses to run.
+  EXPECT_TRUE(FindCommand(cmd::kFilePrint)->run);
+  EXPECT_TRUE(FindCommand(cmd::kFilePrintPreview)->run);
+  EXPECT_TRUE(FindCommand(cmd::kFilePrintSetup)->run);
+  for (const CommandSpec& s : CommandTable()) {
+    if (s.run) continue;
+    EXPECT_FALSE(Enabled(s.id)) << s.id;
+    EXPECT_FALSE(Run(s.id)) << s.id;
   }
-  // Their rules are already there for when they are built.
-  EXPECT_TRUE(FindCommand(cmd::kHammerOn)->enabled(view->Context()));
-  EXPECT_TRUE(FindCommand(cmd::kRemovePosition)->enabled(view->Context()));
 }
 
 TEST_F(Commands, DurationCommandsCheckAndSetThePositionsDuration) {
