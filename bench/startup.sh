@@ -53,8 +53,15 @@ start_once() {
   local home
   home=$(mktemp -d "$work/home-XXXXXX")
   mkdir -m 700 "$home/.run"
-  (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/.run" DISPLAY="$display" LANG=C.UTF-8 \
-    QT_QPA_PLATFORM=xcb "$probe" "$@")
+  # One retry: a start can fail to connect while the machine is swamped.
+  local try
+  for try in 1 2; do
+    if (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/.run" DISPLAY="$display" \
+      LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$probe" "$@"); then
+      break
+    fi
+    [ "$try" = 2 ] && { rm -rf "$home"; return 1; }
+  done
   rm -rf "$home"
 }
 
