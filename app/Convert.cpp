@@ -33,8 +33,7 @@ bool WriteSong(CPlektrixDoc& doc, const std::string& path, std::string& error) {
 }
 
 bool WriteJson(CPlektrixDoc& doc, const std::string& path, std::string& error) {
-  const std::string json = DocumentToJson(doc);
-  return WriteFileAtomically(path, json.data(), json.size(), error);
+  return WriteDocumentJsonFile(doc, path, error);
 }
 
 bool WriteAsciiTab(CPlektrixDoc& doc, const std::string& path, std::string& error) {

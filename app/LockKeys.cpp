@@ -9,17 +9,15 @@
 
 CLockKeys::CLockKeys() {
 #ifdef PLK_HAVE_X11
-  // Only on the X11 platform: under Wayland an XWayland connection would
-  // report a keyboard that is not the one the user types on.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) m_display = XOpenDisplay(nullptr);
+  // Only on the X11 platform (under Wayland an XWayland connection would
+  // report a keyboard that is not the one the user types on), and through
+  // Qt's own connection: opening a second one costs start-up its set-up.
+  if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+    m_display = x11->display();
 #endif
 }
 
-CLockKeys::~CLockKeys() {
-#ifdef PLK_HAVE_X11
-  if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
-#endif
-}
+CLockKeys::~CLockKeys() = default;
 
 bool CLockKeys::Query(LockState& state) const {
   state = LockState{};

@@ -21,5 +21,5 @@ class CLockKeys {
   bool Query(LockState& state) const;
 
  private:
-  void* m_display = nullptr;  // Display*, our own connection
+  void* m_display = nullptr;  // Display*, Qt's connection
 };

@@ -102,9 +102,6 @@ void CPlektrixApp::SetPrompts(std::unique_ptr<IUserPrompts> prompts) {
 }
 
 bool CPlektrixApp::InitInstance(const StartOptions& options) {
-  // The splash closes and deletes itself.
-  if (options.splash) CSplashWnd::ShowSplashScreen(QStringLiteral(":/splash.png"), kSplashMs);
-
   m_doc.OnNewDocument();
   SetPathName(QString());
   // What a killed program left comes before the file asked for.
@@ -113,6 +110,8 @@ bool CPlektrixApp::InitInstance(const StartOptions& options) {
     // still gets the editor, with a new song, rather than nothing at all.
     OpenOrImport(options.file);
   }
+  // The splash closes and deletes itself.
+  if (options.splash) CSplashWnd::ShowAfterFirstPaint(m_frame.get(), QStringLiteral(":/splash.png"), kSplashMs);
   m_frame->show();
   m_frame->FitToScreen();
   m_frame->View()->setFocus();

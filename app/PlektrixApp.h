@@ -29,8 +29,8 @@ class CPlektrixApp : public QObject, public IShellCommands {
   CPlektrixApp();
   ~CPlektrixApp() override;
 
-  // Start-up: recent files, splash, a new document or the given file, then
-  // the main window is shown.
+  // Start-up: a new document or the given file, then the main window is
+  // shown; the splash follows its first paint.
   bool InitInstance(const StartOptions& options);
 
   CPlektrixDoc& Doc() { return m_doc; }

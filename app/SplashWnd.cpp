@@ -17,6 +17,43 @@ CSplashWnd* CSplashWnd::ShowSplashScreen(const QString& picture, int ms) {
   return splash;
 }
 
+namespace {
+
+// Waits for the window's first paint event; the splash follows once that
+// paint has reached the screen (the queued call runs after the flush).
+class FirstPaintWatch : public QObject {
+ public:
+  FirstPaintWatch(QWidget* window, const QString& picture, int ms)
+      : QObject(window), m_picture(picture), m_ms(ms) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            CSplashWnd::ShowSplashScreen(m_picture, m_ms);
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QString m_picture;
+  int m_ms;
+};
+
+}  // namespace
+
+void CSplashWnd::ShowAfterFirstPaint(QWidget* window, const QString& picture, int ms) {
+  new FirstPaintWatch(window, picture, ms);
+}
+
 CSplashWnd::CSplashWnd(const QPixmap& pixmap, int ms)
     // A splash-screen window has no task-bar entry and no frame.
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_pixmap(pixmap) {

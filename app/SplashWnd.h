@@ -12,6 +12,9 @@ class CSplashWnd : public QWidget {
   // Shows the picture for ms milliseconds; returns null (and shows nothing)
   // when the picture cannot be loaded. The window deletes itself on closing.
   static CSplashWnd* ShowSplashScreen(const QString& picture, int ms);
+  // The same, once window has painted for the first time: the picture then
+  // costs the main window nothing on its way to the screen.
+  static void ShowAfterFirstPaint(QWidget* window, const QString& picture, int ms);
   // Dismisses the splash now.
   void HideSplashScreen();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchSong.h"
+#include "model/DocumentDump.h"
 #include "model/DocumentFile.h"
 #include "model/PlektrixDoc.h"
 
@@ -79,5 +80,19 @@ void BM_SaveMaximalSongFile(benchmark::State& state) {
   SetCounters(state, doc);
 }
 BENCHMARK(BM_SaveMaximalSongFile)->Unit(benchmark::kMillisecond);
+
+// The headless JSON dump of the same song, written through the same kind of
+// safe file as a save.
+void BM_DumpMaximalSongFile(benchmark::State& state) {
+  const auto& bytes = MaximalFile();
+  const std::string path = (TheBenchSandbox().dir / "dump.json").string();
+  CPlektrixDoc doc;
+  std::string error;
+  LoadDocumentFromBytes(doc, bytes.data(), bytes.size(), error);
+  for (auto _ : state)
+    if (!WriteDocumentJsonFile(doc, path, error)) state.SkipWithError(error.c_str());
+  SetCounters(state, doc);
+}
+BENCHMARK(BM_DumpMaximalSongFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -115,21 +115,7 @@ void CArchive::WriteObjectHeader(const SerialClass& cls) {
 
 // ---- loading
 
-void CArchive::Need(std::size_t bytes) const {
-  if (bytes > m_size - m_pos) Fail(CArchiveException::kEndOfFile, "unexpected end of file");
-}
-
-std::uint8_t CArchive::ReadByte() {
-  Need(1);
-  return m_data[m_pos++];
-}
-
-std::uint16_t CArchive::ReadWord() {
-  Need(2);
-  const std::uint16_t v = static_cast<std::uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
-  m_pos += 2;
-  return v;
-}
+void CArchive::FailEndOfFile() { Fail(CArchiveException::kEndOfFile, "unexpected end of file"); }
 
 std::uint32_t CArchive::ReadDWord() {
   Need(4);
@@ -153,17 +139,12 @@ std::string CArchive::ReadString() {
   return s;
 }
 
-std::size_t CArchive::ReadCount(std::size_t minItemBytes) {
-  std::size_t count = ReadWord();
-  if (count == 0xFFFF) count = ReadDWord();
-  if (minItemBytes > 0 && count > Remaining() / minItemBytes)
-    Fail(CArchiveException::kEndOfFile, "count exceeds the data");
-  return count;
-}
+void CArchive::FailCountExceedsData() { Fail(CArchiveException::kEndOfFile, "count exceeds the data"); }
 
-const SerialClass& CArchive::ReadObjectHeader(ObjectKind expected) {
+const SerialClass& CArchive::ReadObjectHeaderSlow(ObjectKind expected) {
   const std::uint16_t tag = ReadWord();
   const SerialClass* cls = nullptr;
+  std::uint32_t index;
   if (tag == kNewClassTag) {
     const std::uint16_t schema = ReadWord();
     const std::uint16_t len = ReadWord();
@@ -174,9 +155,9 @@ const SerialClass& CArchive::ReadObjectHeader(ObjectKind expected) {
     cls = FindSerialClass(name);
     if (!cls) Fail(CArchiveException::kBadClass, "unknown class");
     if (schema != cls->schema) Fail(CArchiveException::kBadSchema, "schema mismatch");
-    m_loadedClasses.emplace_back(TakeIndex(), cls);
+    index = TakeIndex();
+    m_loadedClasses.emplace_back(index, cls);
   } else {
-    std::uint32_t index;
     if (tag == kBigObjectTag) {
       const std::uint32_t big = ReadDWord();
       if (!(big & kBigClassTag)) Fail(CArchiveException::kBadRecord, "object reference");
@@ -195,5 +176,9 @@ const SerialClass& CArchive::ReadObjectHeader(ObjectKind expected) {
   }
   if (cls->kind != expected) Fail(CArchiveException::kBadClass, "class of the wrong kind");
   TakeIndex();  // the object itself
+  if (index < kBigObjectTag) {
+    const auto shortTag = static_cast<std::uint16_t>(kClassTag | index);
+    m_shortTags[shortTag % m_shortTags.size()] = {shortTag, cls};
+  }
   return *cls;
 }

@@ -89,18 +89,53 @@ class CArchive {
   const std::vector<std::uint8_t>& Buffer() const { return m_out; }
   std::vector<std::uint8_t> TakeBuffer() { return std::move(m_out); }
 
-  // Loading.
-  std::uint8_t ReadByte();
-  std::uint16_t ReadWord();
+  // Loading. The small reads are inline: a song file is mostly bytes and words.
+  std::uint8_t ReadByte() {
+    Need(1);
+    return m_data[m_pos++];
+  }
+  std::uint16_t ReadWord() {
+    Need(2);
+    const auto v = static_cast<std::uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+    m_pos += 2;
+    return v;
+  }
+  // The next n bytes, which the caller decodes itself.
+  const std::uint8_t* ReadBytes(std::size_t n) {
+    Need(n);
+    const std::uint8_t* p = m_data + m_pos;
+    m_pos += n;
+    return p;
+  }
   std::uint32_t ReadDWord();
   std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadDWord()); }
   std::string ReadString();
   // A count of items that each take at least minItemBytes of the remaining
   // data: a count the data cannot hold fails here, before anything is made.
-  std::size_t ReadCount(std::size_t minItemBytes);
+  std::size_t ReadCount(std::size_t minItemBytes) {
+    std::size_t count = ReadWord();
+    if (count == 0xFFFF) count = ReadDWord();
+    // Counts and sizes are below 2^32 and 2^16: the product cannot overflow,
+    // and most counts (a note's effects) are 0.
+    if (count > 0 && static_cast<std::uint64_t>(count) * minItemBytes > Remaining()) FailCountExceedsData();
+    return count;
+  }
   // Reads the class part of an object record and returns its class, which
   // must be of the kind expected at this place.
-  const SerialClass& ReadObjectHeader(ObjectKind expected);
+  const SerialClass& ReadObjectHeader(ObjectKind expected) {
+    // Nearly every record names a class read before in the short form: those
+    // are looked up in a small table of the forms met so far.
+    if (Remaining() >= 2 && m_nextIndex < kBigClassTag) {
+      const auto tag = static_cast<std::uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+      const ShortClassTag& known = m_shortTags[tag % m_shortTags.size()];
+      if (known.cls && known.tag == tag && known.cls->kind == expected) {
+        m_pos += 2;
+        ++m_nextIndex;  // the object itself
+        return *known.cls;
+      }
+    }
+    return ReadObjectHeaderSlow(expected);
+  }
   std::size_t Remaining() const { return m_size - m_pos; }
   std::size_t Position() const { return m_pos; }
 
@@ -108,7 +143,12 @@ class CArchive {
   std::uint32_t NextIndex() const { return m_nextIndex; }
 
  private:
-  void Need(std::size_t bytes) const;
+  void Need(std::size_t bytes) const {
+    if (bytes > m_size - m_pos) FailEndOfFile();
+  }
+  [[noreturn]] static void FailEndOfFile();
+  [[noreturn]] static void FailCountExceedsData();
+  const SerialClass& ReadObjectHeaderSlow(ObjectKind expected);
   std::uint32_t TakeIndex();
 
   bool m_storing;
@@ -118,6 +158,13 @@ class CArchive {
   std::vector<std::uint8_t> m_out;
   // Loading: the classes read so far with their indices.
   std::vector<std::pair<std::uint32_t, const SerialClass*>> m_loadedClasses;
+  // Short known-class tags met so far and their classes, by tag modulo the
+  // size (a clash only sends the record the long way).
+  struct ShortClassTag {
+    std::uint16_t tag = 0;
+    const SerialClass* cls = nullptr;
+  };
+  std::array<ShortClassTag, 64> m_shortTags{};
   const std::uint8_t* m_data = nullptr;
   std::size_t m_size = 0;
   std::size_t m_pos = 0;

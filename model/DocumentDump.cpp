@@ -3,13 +3,25 @@
 #include <cstdio>
 
 #include "model/Cp1252.h"
+#include "model/DocumentFile.h"
 #include "model/PlektrixDoc.h"
 
 namespace {
 
+// Hands its text to the sink in pieces of about this size, so that a dump
+// never has to be held whole.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
 class JsonWriter {
  public:
-  std::string Take() { return std::move(m_out); }
+  explicit JsonWriter(const JsonSink& sink) : m_sink(sink) { m_out.reserve(kPieceBytes + 1024); }
+
+  // Passes on what is left.
+  void Finish() {
+    if (!m_out.empty()) m_sink(m_out.data(), m_out.size());
+    m_out.clear();
+  }
+  void Raw(char c) { m_out += c; }
 
   void BeginObject(const char* key = nullptr) { Open(key, '{'); }
   void EndObject() { Close('}'); }
@@ -18,7 +30,7 @@ class JsonWriter {
 
   void Text(const char* key, const std::string& text1252) {
     Key(key);
-    m_out += JsonQuote(cp1252::ToUtf8(text1252));
+    AppendJsonQuoted(m_out, cp1252::ToUtf8(text1252));
   }
   void Number(const char* key, long long v) {
     Key(key);
@@ -44,13 +56,17 @@ class JsonWriter {
   }
   // Separator, indentation and the key (none inside arrays or at the top).
   void Key(const char* key) {
+    if (m_out.size() >= kPieceBytes) {
+      m_sink(m_out.data(), m_out.size());
+      m_out.clear();
+    }
     if (m_depth > 0) {
       if (!m_first) m_out += ',';
       Newline();
     }
     m_first = false;
     if (key) {
-      m_out += JsonQuote(key);
+      AppendJsonQuoted(m_out, key);
       m_out += ": ";
     }
   }
@@ -59,6 +75,7 @@ class JsonWriter {
     m_out.append(static_cast<std::size_t>(m_depth) * 2, ' ');
   }
 
+  const JsonSink& m_sink;
   std::string m_out;
   int m_depth = 0;
   bool m_first = true;
@@ -92,9 +109,19 @@ void Effect(JsonWriter& w, const CEffect& e) {
 std::string JsonQuote(std::string_view s) {
   std::string out;
   out.reserve(s.size() + 2);
+  AppendJsonQuoted(out, s);
+  return out;
+}
+
+void AppendJsonQuoted(std::string& out, std::string_view s) {
   out += '"';
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
+  // Runs of characters that need no escape are copied whole.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -104,21 +131,17 @@ std::string JsonQuote(std::string_view s) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += ch;
-        }
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
     }
   }
+  out.append(s.data() + run, s.size() - run);
   out += '"';
-  return out;
 }
 
-std::string DocumentToJson(const CPlektrixDoc& doc) {
-  JsonWriter w;
+void WriteDocumentJson(const CPlektrixDoc& doc, const JsonSink& sink) {
+  JsonWriter w(sink);
   w.BeginObject();
   w.Text("title", doc.m_title);
   w.Text("artist", doc.m_artist);
@@ -173,7 +196,19 @@ std::string DocumentToJson(const CPlektrixDoc& doc) {
   }
   w.EndArray();
   w.EndObject();
-  std::string out = w.Take();
-  out += '\n';
+  w.Raw('\n');
+  w.Finish();
+}
+
+std::string DocumentToJson(const CPlektrixDoc& doc) {
+  std::string out;
+  WriteDocumentJson(doc, [&out](const char* data, std::size_t size) { out.append(data, size); });
   return out;
+}
+
+bool WriteDocumentJsonFile(const CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  CSafeFile file;
+  if (!file.Open(path, error)) return false;
+  WriteDocumentJson(doc, [&file](const char* data, std::size_t size) { file.Write(data, size); });
+  return file.Commit(error);
 }

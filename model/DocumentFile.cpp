@@ -109,7 +109,8 @@ std::string FileError(const std::string& path, int err) { return path + ": " + s
 // ---- effects
 
 void CEffect::Serialize(CArchive& ar) {
-  if (ar.IsLoading()) SetClassTag();
+  // Kinds without a value already have theirs from the constructor.
+  if (ar.IsLoading() && m_tag.empty()) SetClassTag();
 }
 
 void CTextEffect::Serialize(CArchive& ar) {
@@ -171,7 +172,9 @@ void CNote::Serialize(CArchive& ar) {
     return;
   }
 
-  const std::uint8_t fret = ar.ReadByte();
+  // Fret, ghost, string and duration: one byte each.
+  const std::uint8_t* bytes = ar.ReadBytes(4);
+  const std::uint8_t fret = bytes[0];
   if (fret == kStoredEmpty)
     m_fret = kFretEmpty;
   else if (fret == kStoredMuffled)
@@ -182,23 +185,24 @@ void CNote::Serialize(CArchive& ar) {
     m_fret = fret;
   else
     Malformed("fret code");  // drawing and playback assume 0..24
-  m_ghost = ar.ReadByte() != 0 ? 1 : 0;
-  m_string = ar.ReadByte();
-  m_duration = ar.ReadByte();
+  m_ghost = bytes[1] != 0 ? 1 : 0;
+  m_string = bytes[2];
+  m_duration = bytes[3];
 
   const std::size_t count = ar.ReadCount(kMinEffectRecord);
   if (count > static_cast<std::size_t>(kMaxEffectsPerNote)) Malformed("too many effects");
-  std::vector<std::unique_ptr<CEffect>> effects;
-  effects.reserve(count);
+  // A note being loaded is a staging object: a failure discards it whole.
+  m_effects.clear();
+  if (count == 0) return;
+  m_effects.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const SerialClass& cls = ar.ReadObjectHeader(ObjectKind::Effect);
     std::unique_ptr<CEffect> e = cls.effect->create();
     e->Serialize(ar);
-    for (const auto& other : effects)
+    for (const auto& other : m_effects)
       if (other->GroupDigit() == e->GroupDigit()) Malformed("two effects of one group");
-    effects.push_back(std::move(e));
+    m_effects.push_back(std::move(e));
   }
-  m_effects = std::move(effects);
 }
 
 void CGtrString::Serialize(CArchive& ar) {
@@ -257,18 +261,17 @@ void CStave::Serialize(CArchive& ar) {
     // Every reader takes a position's duration from the first string.
     std::int32_t duration = strings.front()->m_notes[p]->m_duration;
     if (!IsDuration(duration)) duration = kDefaultDuration;
-    for (const auto& s : strings) {
-      CNote& n = *s->m_notes[p];
+    for (int i = 0; i < kStringCount; ++i) {
+      CNote& n = *strings[static_cast<std::size_t>(i)]->m_notes[p];
       if ((n.m_fret == kFretColumn) != column) Malformed("partial column position");
       n.m_duration = duration;
+      // The list order is what numbers a string; the stored numbers only repeat it.
+      n.m_string = i + 1;
     }
   }
-
-  // The list order is what numbers a string; the stored numbers only repeat it.
   for (int i = 0; i < kStringCount; ++i) {
     CGtrString& s = *strings[static_cast<std::size_t>(i)];
     s.m_number = i + 1;
-    for (auto& n : s.m_notes) n->m_string = i + 1;
     if (!IsNoteName(s.m_noteName)) s.m_noteName = CPlektrixDoc::kDefaultTuning[i];
   }
   m_strings = std::move(strings);
@@ -508,7 +511,32 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, std
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string& error) {
+  CSafeFile file;
+  if (!file.Open(path, error)) return false;
+  file.Write(data, size);
+  return file.Commit(error);
+}
+
+CSafeFile::~CSafeFile() { Discard(); }
+
+void CSafeFile::Discard() {
+  if (m_fd < 0) return;
+  ::close(m_fd);
+  ::unlink(m_tmp.c_str());
+  m_fd = -1;
+}
+
+bool CSafeFile::Fail(int err, std::string& error) {
+  Discard();
+  error = FileError(m_path, err);
+  return false;
+}
+
+bool CSafeFile::Open(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
+  Discard();
+  m_path = path;
+  m_writeError = 0;
   std::error_code ec;
   fs::path target(path);
   // Replace the file a link points to, not the link.
@@ -526,60 +554,67 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     error = FileError(path, ErrnoOr(EACCES));
     return false;
   }
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  m_target = target.string();
+  m_dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  m_tmp = (fs::path(m_dir) / ("." + target.filename().string() + ".XXXXXX")).string();
 
   errno = 0;
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
+  m_fd = ::mkstemp(m_tmp.data());
+  if (m_fd < 0) {
     error = FileError(path, ErrnoOr(EIO));
     return false;
   }
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    error = FileError(path, err);
-    return false;
-  };
-
   // The new file gets the old one's permissions, or the usual ones.
   struct stat st {};
   mode_t mode;
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd, mode) != 0) return fail(ErrnoOr(EIO));
+  if (::fchmod(m_fd, mode) != 0) return Fail(ErrnoOr(EIO), error);
+  return true;
+}
 
+bool CSafeFile::Write(const void* data, std::size_t size) {
+  if (m_fd < 0 || m_writeError != 0) return false;
   const auto* p = static_cast<const std::uint8_t*>(data);
   std::size_t left = size;
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = ::write(m_fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(ErrnoOr(EIO));
+      m_writeError = ErrnoOr(EIO);
+      return false;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail(ErrnoOr(EIO));
+  return true;
+}
+
+bool CSafeFile::Commit(std::string& error) {
+  if (m_fd < 0) return Fail(EBADF, error);
+  if (m_writeError != 0) return Fail(m_writeError, error);
+  if (::fsync(m_fd) != 0) return Fail(ErrnoOr(EIO), error);
+  const int fd = m_fd;
+  m_fd = -1;
   if (::close(fd) != 0) {
     const int err = ErrnoOr(EIO);
-    ::unlink(tmp.c_str());
-    error = FileError(path, err);
+    ::unlink(m_tmp.c_str());
+    error = FileError(m_path, err);
     return false;
   }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+  if (::rename(m_tmp.c_str(), m_target.c_str()) != 0) {
     const int err = ErrnoOr(EIO);
-    ::unlink(tmp.c_str());
-    error = FileError(path, err);
+    ::unlink(m_tmp.c_str());
+    error = FileError(m_path, err);
     return false;
   }
   // Make the rename itself durable; a failure here no longer risks the data.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

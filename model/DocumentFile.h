@@ -34,3 +34,31 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, std
 // renames it over path, so that a failure at any point leaves the previous
 // file as it was. A symbolic link at path keeps pointing to the new contents.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string& error);
+
+// The same for contents written piece by piece as they are produced: Open
+// makes the temporary file, Write appends, Commit flushes and renames. A file
+// not committed (an error, or the object destroyed first) is removed and the
+// previous file stays. error names the file and the cause, as above.
+class CSafeFile {
+ public:
+  CSafeFile() = default;
+  ~CSafeFile();
+  CSafeFile(const CSafeFile&) = delete;
+  CSafeFile& operator=(const CSafeFile&) = delete;
+
+  bool Open(const std::string& path, std::string& error);
+  // False once a write has failed; Commit then reports that failure.
+  bool Write(const void* data, std::size_t size);
+  bool Commit(std::string& error);
+
+ private:
+  void Discard();
+  bool Fail(int err, std::string& error);
+
+  int m_fd = -1;
+  int m_writeError = 0;
+  std::string m_path;    // as given, for messages
+  std::string m_target;  // the file replaced (a link's target)
+  std::string m_dir;
+  std::string m_tmp;
+};

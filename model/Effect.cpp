@@ -2,15 +2,21 @@
 
 #include <cstring>
 
-bool CEffect::ClassMarker() const {
-  // Markers belong to the position: every kind whose tag begins with "0",
-  // except the slide, which belongs to its note.
-  return ClassTag()[0] == '0' && std::strcmp(ClassName(), CSlide::kClassName) != 0;
-}
+namespace {
+
+// Markers belong to the position: every kind whose tag begins with "0",
+// except the slide, which belongs to its note. Tags name kinds one to one.
+bool IsMarkerTag(const char* tag) { return tag[0] == '0' && std::strcmp(tag, CSlide::kTag) != 0; }
+
+}  // namespace
+
+bool CEffect::ClassMarker() const { return IsMarkerTag(ClassTag()); }
 
 void CEffect::SetClassTag() {
-  m_tag = ClassTag();
-  m_marker = ClassMarker() ? 1 : 0;
+  // One virtual call: loading sets this for every effect of a song.
+  const char* tag = ClassTag();
+  m_tag = tag;
+  m_marker = IsMarkerTag(tag) ? 1 : 0;
 }
 
 void CEffect::Draw(IDrawSurface&, const DrawGeometry&) const {}

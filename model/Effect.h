@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/BlockPool.h"
+
 class CArchive;
 class IDrawSurface;
 
@@ -35,6 +37,7 @@ class CEffect {
   enum class ValueKind { None, Text, Direction, Tempo, Count };
 
   virtual ~CEffect() = default;
+  PLK_BLOCK_ALLOCATED
 
   // Run-time class: the name written into files and its schema.
   virtual const char* ClassName() const = 0;

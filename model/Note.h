@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/BlockPool.h"
 #include "model/Effect.h"
 
 class CArchive;
@@ -20,6 +21,7 @@ class CNote {
  public:
   static constexpr const char* kClassName = "CNote";
   static constexpr int kSchema = 1;
+  PLK_BLOCK_ALLOCATED
 
   CNote() = default;
   CNote(int fret, int string, int duration) : m_fret(fret), m_string(string), m_duration(duration) {}

@@ -19,8 +19,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev
           fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev
           libfluidsynth-dev fluid-soundfont-gm librtmidi-dev)
 if [ "$mode" = test ]; then
-  # poppler-utils: the PDF export tests read the pages and words back.
-  packages+=(clang libclang-rt-14-dev poppler-utils)
+  # poppler-utils: the PDF export tests read the pages and words back;
+  # xvfb and the damage extension's headers: the start-up benchmark.
+  packages+=(clang libclang-rt-14-dev poppler-utils xvfb libxcb-damage0-dev)
 fi
 
 install_packages() {
@@ -75,6 +76,7 @@ case "$mode" in
     for b in "$build/bench/bench_model" "$build/bench/bench_view" "$build/bench/bench_midi"; do
       if [ -x "$b" ]; then "$b" --benchmark_min_time=0.01 >/dev/null; fi
     done
+    PLEKTRIX_BUILD_DIR="$build" "$here/bench/startup.sh" 1 >/dev/null
     # Every suite run together (the playback tests a third time), as one
     # closing line.
     total=$(grep -Eo 'tests failed out of [0-9]+' "$summary" | awk '{s += $5} END {print s + 0}')

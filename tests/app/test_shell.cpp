@@ -349,4 +349,26 @@ TEST(Splash, GoesAwayAtAKeyOrAClickOrAfterItsTime) {
   EXPECT_EQ(CSplashWnd::ShowSplashScreen(QStringLiteral(":/no-such-picture.png"), 800), nullptr);
 }
 
+TEST(Splash, FollowsTheMainWindowsFirstPaint) {
+  auto splashes = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<CSplashWnd*>(w) && w->isVisible();
+    return n;
+  };
+  QWidget window;
+  CSplashWnd::ShowAfterFirstPaint(&window, QStringLiteral(":/splash.png"), 60000);
+  QApplication::processEvents();
+  EXPECT_EQ(splashes(), 0);  // nothing painted yet
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return splashes() == 1; }, 2000));
+  // Later paints bring no second splash.
+  window.repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(splashes(), 1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* s = qobject_cast<CSplashWnd*>(w)) s->HideSplashScreen();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
