@@ -71,17 +71,26 @@ bool RemovedFromString(CPlektrixView& v, const CEffect& probe) {
   return true;
 }
 
+// The toggles' common start: the kind comes off the cursor's string when it
+// is there; otherwise a new one is made and added at the cursor. Returns a
+// copy of what was added, or null when nothing was.
+EffectPtr AddedAtCursor(CPlektrixView& v, const CEffect& probe, const Maker& make) {
+  if (RemovedFromString(v, probe)) return nullptr;
+  EffectPtr effect = make();
+  if (!effect) return nullptr;
+  EffectPtr model = effect->Clone();
+  if (!Doc(v).AddEffect(effect, Pos(v), Str(v), false)) return nullptr;
+  v.ClearSelection();
+  return model;
+}
+
 // Hammer-on, pull-off, the bends, release and the slides: the same value is
 // carried over to the chord's notes that hold an effect of the group.
 void ChordToggle(CPlektrixView& v, const CEffect& probe, const Maker& make, bool endGrowth) {
-  if (RemovedFromString(v, probe)) return;
-  EffectPtr effect = make();
-  if (!effect) return;
-  const EffectPtr model = effect->Clone();
+  const EffectPtr model = AddedAtCursor(v, probe, make);
+  if (!model) return;
   const int pos = Pos(v), str = Str(v);
   CPlektrixDoc& doc = Doc(v);
-  if (!doc.AddEffect(effect, pos, str, false)) return;
-  v.ClearSelection();
   for (int i = 1; i <= doc.m_numStrings; ++i) {
     if (i == str) continue;
     EffectPtr copy = model->Clone();
@@ -93,14 +102,10 @@ void ChordToggle(CPlektrixView& v, const CEffect& probe, const Maker& make, bool
 // Tap, palm muting, the harmonics, vibratos, tremolo picking and trill: one
 // string of the position at most carries the kind.
 void ExclusiveToggle(CPlektrixView& v, const CEffect& probe, const Maker& make, bool endGrowth) {
-  if (RemovedFromString(v, probe)) return;
-  EffectPtr effect = make();
-  if (!effect) return;
-  const EffectPtr model = effect->Clone();
+  const EffectPtr model = AddedAtCursor(v, probe, make);
+  if (!model) return;
   const int pos = Pos(v), str = Str(v);
   CPlektrixDoc& doc = Doc(v);
-  if (!doc.AddEffect(effect, pos, str, false)) return;
-  v.ClearSelection();
   doc.m_song.RemoveSameGroupOnOtherStrings(*model, pos, str);
   doc.UpdateAllViews(kHintRepaintAll);
   if (endGrowth) GrowEnd(v, pos);

@@ -1,5 +1,6 @@
 #pragma once
 // A document with its view, in a temporary directory, for the view tests.
+#include <QTest>
 #include <memory>
 
 #include "model/PlektrixDoc.h"
@@ -23,6 +24,12 @@ class ViewFixture : public TempDirTest {
   void Grow(int N) {
     while (doc->m_song.GetPositionCount() < N) doc->m_song.AppendPosition(4);
     doc->UpdateAllViews(kHintLayout);
+  }
+  // A real 900 x 700 window on the screen, for tests that click and drag.
+  void ShowView() {
+    view->resize(900, 700);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
   }
   void PutCursor(int position, int string = 1) {
     const CPageLayout lay = view->Layout();

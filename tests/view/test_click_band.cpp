@@ -13,9 +13,7 @@ class ClickBand : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    view->resize(900, 700);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ShowView();
     Grow(60);  // staves in slots 1 to 3: top lines at depths 230, 360, 490
   }
   void Click(int x, int depth) {

@@ -22,9 +22,7 @@ class Selecting : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    view->resize(900, 700);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ShowView();
     view->setFocus();
   }
   CPageLayout Lay() const { return view->Layout(); }

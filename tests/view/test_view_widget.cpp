@@ -28,9 +28,7 @@ class ViewWidget : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    view->resize(900, 700);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ShowView();
     view->setFocus();
   }
   // The window pixel showing document point x, depth below page 1's top.
