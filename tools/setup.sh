@@ -60,12 +60,14 @@ case "$mode" in
     configure_and_build "$build-sanitize" -DPLEKTRIX_WERROR=ON -DPLEKTRIX_SANITIZE=ON -DPLEKTRIX_BENCH=OFF
     (cd "$build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j "$jobs") | tee -a "$summary"
-    # The playback tests under ThreadSanitizer; only their target is built.
+    # Under ThreadSanitizer: the playback tests, and the note and effect
+    # pools, which take back memory freed on other threads. Only their two
+    # targets are built.
     cmake -S "$here" -B "$build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLEKTRIX_WERROR=ON \
       -DPLEKTRIX_GUI=OFF -DPLEKTRIX_TSAN=ON -DPLEKTRIX_BENCH=OFF >/dev/null
-    cmake --build "$build-tsan" -j "$jobs" --target test_midi
-    (cd "$build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest -L playback --output-on-failure -j "$jobs") \
-      | tee -a "$summary"
+    cmake --build "$build-tsan" -j "$jobs" --target test_midi test_model
+    (cd "$build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest -L playback --output-on-failure -j "$jobs" &&
+       TSAN_OPTIONS=halt_on_error=1 ctest -R '^BlockPool\.' --output-on-failure -j "$jobs") | tee -a "$summary"
     # The file reader under the fuzzer, for a bounded time.
     if ! PLEKTRIX_FUZZ_BUILD_DIR="$build-fuzz" "$here/tests/fuzz/run.sh" >"$build/fuzz.log" 2>&1; then
       tail -n 60 "$build/fuzz.log"
@@ -77,8 +79,8 @@ case "$mode" in
       if [ -x "$b" ]; then "$b" --benchmark_min_time=0.01 >/dev/null; fi
     done
     PLEKTRIX_BUILD_DIR="$build" "$here/bench/startup.sh" 1 >/dev/null
-    # Every suite run together (the playback tests a third time), as one
-    # closing line.
+    # Every suite run together (the playback and pool tests a third time), as
+    # one closing line.
     total=$(grep -Eo 'tests failed out of [0-9]+' "$summary" | awk '{s += $5} END {print s + 0}')
     skipped=$(grep -Ec '\(Skipped\)$' "$summary" || true)
     echo "All test stages passed (fuzzing and benchmarks included)."
