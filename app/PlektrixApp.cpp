@@ -113,8 +113,8 @@ bool CPlektrixApp::InitInstance(const StartOptions& options) {
   }
   // Qt's raster engine shares out long runs of spans (the bars' and the
   // scroll bar's shading) to its pool of threads; on the first paint,
-  // starting a dozen threads costs more than the sharing saves. One thread
-  // does until the window is on screen.
+  // starting up to one thread per core costs more than the sharing saves.
+  // One thread does until the window is on screen.
   QThreadPool* pool = QThreadPool::globalInstance();
   const int poolSize = pool->maxThreadCount();
   pool->setMaxThreadCount(1);
