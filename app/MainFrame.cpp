@@ -40,6 +40,8 @@ constexpr int kPollMs = 250;
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
+QString IconPath(const char* name) { return QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)); }
+
 // The room a window's inside may take on a screen: the available area less
 // what the window manager adds around it. Before the window is shown its
 // frame is not known yet; a title bar and a thin border are reserved then.
@@ -77,11 +79,14 @@ int KeyCode(QKeyCombination combo) {
 
 CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent)
     : QMainWindow(parent), m_doc(doc), m_shell(shell) {
-  InitPlektrixResources();
+  // The pictures are decoded while the view sets up its fonts.
+  const QStringList windowIcon = {QStringLiteral(":/plektrix-16.png"), QStringLiteral(":/plektrix-32.png"),
+                                  QStringLiteral(":/plektrix.png")};
+  QStringList pictures = windowIcon;
+  for (const CommandSpec& spec : CommandTable())
+    if (const char* icon = layout::IconName(spec.id)) pictures.append(IconPath(icon));
+  std::future<QHash<QString, QImage>> decoded = DecodePngsAsync(pictures);
   setObjectName(QStringLiteral("MainFrame"));
-  QIcon icon;
-  for (const char* name : {":/plektrix-16.png", ":/plektrix-32.png", ":/plektrix.png"}) icon.addFile(name);
-  setWindowIcon(icon);
   setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
 
   m_view = new CPlektrixView(m_doc, this);
@@ -92,9 +97,14 @@ CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent
   setCentralWidget(m_view);
   connect(m_view, &CPlektrixView::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
 
+  m_pictures = decoded.get();
+  QIcon icon;
+  for (const QString& path : windowIcon) icon.addPixmap(QPixmap::fromImage(m_pictures.value(path)));
+  setWindowIcon(icon);
   // One action per command of the table, owned by the window so that its
   // shortcuts work whether or not a menu or visible toolbar shows it.
   for (const CommandSpec& spec : CommandTable()) MakeAction(spec.id);
+  m_pictures.clear();
 
   QMenuBar* bar = menuBar();
   for (const layout::Menu& menu : layout::MainMenu()) {
@@ -168,7 +178,11 @@ QAction* CMainFrame::MakeAction(int id) {
     action->setText(QStringLiteral("(%1)").arg(id));
     action->setEnabled(false);
   }
-  if (const char* icon = layout::IconName(id)) action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(icon)));
+  if (const char* icon = layout::IconName(id)) {
+    const QString path = IconPath(icon);
+    const auto decoded = m_pictures.constFind(path);
+    action->setIcon(decoded != m_pictures.cend() ? QIcon(QPixmap::fromImage(*decoded)) : QIcon(path));
+  }
   action->setIconVisibleInMenu(false);
   connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
   addAction(action);

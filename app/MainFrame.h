@@ -4,6 +4,8 @@
 // the command table; the frame only places them (app/MenuLayout.h), keeps
 // their enabled and checked states fresh and sends triggers through
 // DispatchCommand, so a command's enable rule is checked however it arrives.
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QMap>
 #include <QPoint>
@@ -98,6 +100,8 @@ class CMainFrame : public QMainWindow, public IDocObserver {
   QMap<int, QToolBar*> m_bars;
   // Each key of the table, as the key combination a key press carries.
   QMap<int, int> m_keyToCommand;
+  // The button pictures, decoded ahead while the window is being built.
+  QHash<QString, QImage> m_pictures;
   QStringList m_recentFiles;
   QLabel* m_positionPane = nullptr;
   QLabel* m_lockPanes[3] = {nullptr, nullptr, nullptr};

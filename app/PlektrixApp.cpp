@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStatusBar>
+#include <QThreadPool>
 #include <iostream>
 #include <memory>
 
@@ -110,6 +111,14 @@ bool CPlektrixApp::InitInstance(const StartOptions& options) {
     // still gets the editor, with a new song, rather than nothing at all.
     OpenOrImport(options.file);
   }
+  // Qt's raster engine shares out long runs of spans (the bars' and the
+  // scroll bar's shading) to its pool of threads; on the first paint,
+  // starting up to one thread per core costs more than the sharing saves.
+  // One thread does until the window is on screen.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int poolSize = pool->maxThreadCount();
+  pool->setMaxThreadCount(1);
+  AfterFirstPaint(m_frame.get(), [pool, poolSize] { pool->setMaxThreadCount(poolSize); });
   // The splash closes and deletes itself.
   if (options.splash) CSplashWnd::ShowAfterFirstPaint(m_frame.get(), QStringLiteral(":/splash.png"), kSplashMs);
   m_frame->show();

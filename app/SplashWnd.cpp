@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScreen>
+#include <utility>
 
 #include "app/Resources.h"
 
@@ -19,12 +20,11 @@ CSplashWnd* CSplashWnd::ShowSplashScreen(const QString& picture, int ms) {
 
 namespace {
 
-// Waits for the window's first paint event; the splash follows once that
+// Waits for the window's first paint event; the work follows once that
 // paint has reached the screen (the queued call runs after the flush).
 class FirstPaintWatch : public QObject {
  public:
-  FirstPaintWatch(QWidget* window, const QString& picture, int ms)
-      : QObject(window), m_picture(picture), m_ms(ms) {
+  FirstPaintWatch(QWidget* window, std::function<void()> then) : QObject(window), m_then(std::move(then)) {
     window->installEventFilter(this);
   }
 
@@ -35,7 +35,7 @@ class FirstPaintWatch : public QObject {
       QMetaObject::invokeMethod(
           this,
           [this] {
-            CSplashWnd::ShowSplashScreen(m_picture, m_ms);
+            m_then();
             deleteLater();
           },
           Qt::QueuedConnection);
@@ -44,14 +44,15 @@ class FirstPaintWatch : public QObject {
   }
 
  private:
-  QString m_picture;
-  int m_ms;
+  std::function<void()> m_then;
 };
 
 }  // namespace
 
+void AfterFirstPaint(QWidget* window, std::function<void()> then) { new FirstPaintWatch(window, std::move(then)); }
+
 void CSplashWnd::ShowAfterFirstPaint(QWidget* window, const QString& picture, int ms) {
-  new FirstPaintWatch(window, picture, ms);
+  AfterFirstPaint(window, [picture, ms] { ShowSplashScreen(picture, ms); });
 }
 
 CSplashWnd::CSplashWnd(const QPixmap& pixmap, int ms)

@@ -4,6 +4,10 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+
+// Runs then once window's first paint has reached the screen.
+void AfterFirstPaint(QWidget* window, std::function<void()> then);
 
 class CSplashWnd : public QWidget {
   Q_OBJECT
