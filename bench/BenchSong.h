@@ -77,6 +77,18 @@ inline void AddEffectsEverywhere(CStave& song) {
   }
 }
 
+// Eighth-note positions until one more would need a 29th page.
+inline void FillToPageLimit(CPlektrixDoc& doc) {
+  CStave& song = doc.m_song;
+  for (;;) {
+    song.AppendPosition(8);
+    if (doc.GetPageCount() > kMaxPages) {
+      song.RemovePreviousPosition(song.GetPositionCount());
+      break;
+    }
+  }
+}
+
 inline std::unique_ptr<CPlektrixDoc> MakeMaximalSong(MaximalSongOptions options = {}) {
   TheBenchSandbox();
   auto doc = std::make_unique<CPlektrixDoc>();
@@ -87,13 +99,7 @@ inline std::unique_ptr<CPlektrixDoc> MakeMaximalSong(MaximalSongOptions options 
   doc->m_song.SetLayout(7, 10, 20, 80);
   doc->RecalcStavesPerPage();
   CStave& song = doc->m_song;
-  for (;;) {
-    song.AppendPosition(8);
-    if (doc->GetPageCount() > kMaxPages) {
-      song.RemovePreviousPosition(song.GetPositionCount());
-      break;
-    }
-  }
+  FillToPageLimit(*doc);
   int i = 0;
   for (int p = 0; p < song.GetPositionCount(); ++p)
     for (int s = 1; s <= kStringCount; ++s, ++i) {

@@ -21,13 +21,7 @@ std::unique_ptr<CPlektrixDoc> MakeFullSong() {
   TheBenchSandbox();
   auto doc = std::make_unique<CPlektrixDoc>();
   CStave& song = doc->m_song;
-  for (;;) {
-    song.AppendPosition(8);
-    if (doc->GetPageCount() > kMaxPages) {
-      song.RemovePreviousPosition(song.GetPositionCount());
-      break;
-    }
-  }
+  FillToPageLimit(*doc);
   int i = 0;
   for (int p = 0; p + 1 < song.GetPositionCount(); ++p) {
     if (p % 8 == 7) {

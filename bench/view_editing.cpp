@@ -46,13 +46,21 @@ struct ShownView {
   CPlektrixView view;
 };
 
-void BM_Paste500IntoATwentyPageSong(benchmark::State& state) {
-  auto doc = SongOfPages(20);
-  ShownView shown(*doc);
+// A shown 20-page song with 500 of its positions in the copy buffer.
+struct PasteOf500 {
+  PasteOf500() {
+    doc->m_song.CopyRangeTo(100, 599, doc->m_clipStave);
+    shown.view.m_clipboardFull = true;
+  }
+  std::unique_ptr<CPlektrixDoc> doc = SongOfPages(20);
+  ShownView shown{*doc};
   const int middle = doc->m_song.GetPositionCount() / 2;
-  doc->m_song.CopyRangeTo(100, 599, doc->m_clipStave);
-  shown.view.m_clipboardFull = true;
   const int count = doc->m_song.GetPositionCount();
+};
+
+void BM_Paste500IntoATwentyPageSong(benchmark::State& state) {
+  PasteOf500 setup;
+  auto& [doc, shown, middle, count] = setup;
   for (auto _ : state) {
     state.PauseTiming();
     shown.Place(middle);
@@ -70,12 +78,8 @@ void BM_Paste500IntoATwentyPageSong(benchmark::State& state) {
 BENCHMARK(BM_Paste500IntoATwentyPageSong)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_UndoPaste500(benchmark::State& state) {
-  auto doc = SongOfPages(20);
-  ShownView shown(*doc);
-  const int middle = doc->m_song.GetPositionCount() / 2;
-  doc->m_song.CopyRangeTo(100, 599, doc->m_clipStave);
-  shown.view.m_clipboardFull = true;
-  const int count = doc->m_song.GetPositionCount();
+  PasteOf500 setup;
+  auto& [doc, shown, middle, count] = setup;
   for (auto _ : state) {
     state.PauseTiming();
     shown.Place(middle);
