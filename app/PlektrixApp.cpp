@@ -1,6 +1,7 @@
 #include "app/PlektrixApp.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/AboutDlg.h"
 #include "app/Convert.h"
@@ -402,7 +404,13 @@ int RunGui(int argc, char** argv) {
   }
   if (!screenshot.isEmpty()) options.splash = false;
 
+  // Qt's menu bar asks the session bus whether the desktop shows menus of
+  // its own, and connecting to the bus blocks for milliseconds. The same
+  // connection, opened on a worker, is ready by the time the menu bar is
+  // built, after the view has measured its fonts.
+  std::thread sessionBus([] { QDBusConnection::sessionBus(); });
   CPlektrixApp plektrix;
+  sessionBus.join();
   if (!plektrix.InitInstance(options)) return 1;
   if (!screenshot.isEmpty()) return SaveScreenshot(plektrix, screenshot, options.file.isEmpty()) ? 0 : 1;
   return app.exec();
