@@ -24,6 +24,7 @@
 #include "app/InsertDialogs.h"
 #include "app/FlatToolBarStyle.h"
 #include "app/Resources.h"
+#include "app/StartupWarmUp.h"
 #include "app/ViewSettings.h"
 #include "view/CommandIds.h"
 #include "view/PlektrixView.h"
@@ -79,7 +80,7 @@ int KeyCode(QKeyCombination combo) {
 
 CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent)
     : QMainWindow(parent), m_doc(doc), m_shell(shell) {
-  // The pictures are decoded while the view sets up its fonts.
+  // The pictures are decoded while the window is built.
   const QStringList windowIcon = {QStringLiteral(":/plektrix-16.png"), QStringLiteral(":/plektrix-32.png"),
                                   QStringLiteral(":/plektrix.png")};
   QStringList pictures = windowIcon;
@@ -89,6 +90,20 @@ CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent
   setObjectName(QStringLiteral("MainFrame"));
   setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
 
+  // Actions, toolbars and menus first: they need neither fonts nor pictures,
+  // so fontconfig and the decoding finish meanwhile on their workers. One
+  // action per command of the table, owned by the window so that its
+  // shortcuts work whether or not a menu or visible toolbar shows it.
+  m_picturesPending = true;
+  for (const CommandSpec& spec : CommandTable()) MakeAction(spec.id);
+  BuildToolBars();
+  QMenuBar* bar = menuBar();
+  for (const layout::Menu& menu : layout::MainMenu()) {
+    QMenu* m = bar->addMenu(QString::fromUtf8(menu.title));
+    BuildMenu(m, menu.items, false);
+  }
+
+  CStartupWarmUp::WaitForFontConfig();
   m_view = new CPlektrixView(m_doc, this);
   m_view->setObjectName(QStringLiteral("PlektrixView"));
   m_view->SetShell(&m_shell);
@@ -96,23 +111,15 @@ CMainFrame::CMainFrame(CPlektrixDoc& doc, IShellCommands& shell, QWidget* parent
   m_view->SetDialogs(m_dialogs.get());
   setCentralWidget(m_view);
   connect(m_view, &CPlektrixView::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
+  BuildStatusBar();
 
   m_pictures = decoded.get();
+  m_picturesPending = false;
   QIcon icon;
   for (const QString& path : windowIcon) icon.addPixmap(QPixmap::fromImage(m_pictures.value(path)));
   setWindowIcon(icon);
-  // One action per command of the table, owned by the window so that its
-  // shortcuts work whether or not a menu or visible toolbar shows it.
-  for (const CommandSpec& spec : CommandTable()) MakeAction(spec.id);
+  for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) SetPicture(it.value(), it.key());
   m_pictures.clear();
-
-  QMenuBar* bar = menuBar();
-  for (const layout::Menu& menu : layout::MainMenu()) {
-    QMenu* m = bar->addMenu(QString::fromUtf8(menu.title));
-    BuildMenu(m, menu.items, false);
-  }
-  BuildToolBars();
-  BuildStatusBar();
   BindKeys();
 
   setAcceptDrops(true);
@@ -178,16 +185,20 @@ QAction* CMainFrame::MakeAction(int id) {
     action->setText(QStringLiteral("(%1)").arg(id));
     action->setEnabled(false);
   }
-  if (const char* icon = layout::IconName(id)) {
-    const QString path = IconPath(icon);
-    const auto decoded = m_pictures.constFind(path);
-    action->setIcon(decoded != m_pictures.cend() ? QIcon(QPixmap::fromImage(*decoded)) : QIcon(path));
-  }
+  if (!m_picturesPending) SetPicture(action, id);
   action->setIconVisibleInMenu(false);
   connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
   addAction(action);
   m_actions.insert(id, action);
   return action;
+}
+
+void CMainFrame::SetPicture(QAction* action, int id) {
+  if (const char* icon = layout::IconName(id)) {
+    const QString path = IconPath(icon);
+    const auto decoded = m_pictures.constFind(path);
+    action->setIcon(decoded != m_pictures.cend() ? QIcon(QPixmap::fromImage(*decoded)) : QIcon(path));
+  }
 }
 
 void CMainFrame::BuildMenu(QMenu* menu, const std::vector<layout::Item>& items, bool popup) {

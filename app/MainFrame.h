@@ -84,6 +84,7 @@ class CMainFrame : public QMainWindow, public IDocObserver {
 
  private:
   QAction* MakeAction(int id);
+  void SetPicture(QAction* action, int id);
   void BuildMenu(QMenu* menu, const std::vector<layout::Item>& items, bool popup);
   void BuildToolBars();
   void BuildStatusBar();
@@ -100,8 +101,10 @@ class CMainFrame : public QMainWindow, public IDocObserver {
   QMap<int, QToolBar*> m_bars;
   // Each key of the table, as the key combination a key press carries.
   QMap<int, int> m_keyToCommand;
-  // The button pictures, decoded ahead while the window is being built.
+  // The button pictures, decoded ahead while the window is being built;
+  // actions made before they are ready get theirs once they are.
   QHash<QString, QImage> m_pictures;
+  bool m_picturesPending = false;
   QStringList m_recentFiles;
   QLabel* m_positionPane = nullptr;
   QLabel* m_lockPanes[3] = {nullptr, nullptr, nullptr};

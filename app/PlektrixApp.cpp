@@ -1,7 +1,6 @@
 #include "app/PlektrixApp.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +10,6 @@
 #include <QThreadPool>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "app/AboutDlg.h"
 #include "app/Convert.h"
@@ -22,6 +20,7 @@
 #include "app/Recovery.h"
 #include "app/Screenshot.h"
 #include "app/SplashWnd.h"
+#include "app/StartupWarmUp.h"
 #include "app/UserSettings.h"
 #include "midi/MidiPorts.h"
 #include "model/AsciiTab.h"
@@ -404,13 +403,8 @@ int RunGui(int argc, char** argv) {
   }
   if (!screenshot.isEmpty()) options.splash = false;
 
-  // Qt's menu bar asks the session bus whether the desktop shows menus of
-  // its own, and connecting to the bus blocks for milliseconds. The same
-  // connection, opened on a worker, is ready by the time the menu bar is
-  // built, after the view has measured its fonts.
-  std::thread sessionBus([] { QDBusConnection::sessionBus(); });
+  CStartupWarmUp warmUp;
   CPlektrixApp plektrix;
-  sessionBus.join();
   if (!plektrix.InitInstance(options)) return 1;
   if (!screenshot.isEmpty()) return SaveScreenshot(plektrix, screenshot, options.file.isEmpty()) ? 0 : 1;
   return app.exec();

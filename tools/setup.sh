@@ -12,10 +12,11 @@ build=${PLEKTRIX_BUILD_DIR:-$here/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # fonts-liberation gives "Arial" and "Arial Narrow" metric-compatible faces;
-# libx11-dev lets the status bar show the lock keys; FluidSynth with the
+# libx11-dev lets the status bar show the lock keys; libfontconfig-dev lets
+# start-up read the font configuration early; FluidSynth with the
 # General MIDI soundfont is the built-in synthesizer, RtMidi reaches the
 # system's MIDI ports.
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev
           fonts-liberation fontconfig libgtest-dev libgmock-dev libbenchmark-dev
           libfluidsynth-dev fluid-soundfont-gm librtmidi-dev)
 if [ "$mode" = test ]; then
