@@ -11,6 +11,7 @@
 // use (at least two) and gives the rest back to the heap. Pools of a thread
 // that ends are kept for the next thread.
 #include <cstddef>
+#include <memory>
 
 namespace blockpool {
 
@@ -47,3 +48,40 @@ std::size_t ThreadBlockCount();
   static void* operator new(std::size_t size) { return blockpool::Allocate(size); }          \
   static void operator delete(void* p, std::size_t size) noexcept { blockpool::Free(p, size); }
 #endif
+
+namespace blockpool {
+
+// For the small arrays the song keeps by the thousand (a note's effects):
+// up to the largest pooled size from the pools, larger ones from the heap.
+template <class T>
+struct Allocator {
+  static_assert(alignof(T) <= alignof(std::max_align_t), "pool slots keep the heap's alignment only");
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+#ifndef PLK_HEAP_ONLY
+    if (n <= kMaxPooledSize / sizeof(T)) return static_cast<T*>(Allocate(n * sizeof(T)));
+#endif
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+#ifndef PLK_HEAP_ONLY
+    if (n <= kMaxPooledSize / sizeof(T)) return Free(p, n * sizeof(T));
+#endif
+    std::allocator<T>().deallocate(p, n);
+  }
+
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+  template <class U>
+  bool operator!=(const Allocator<U>&) const noexcept {
+    return false;
+  }
+};
+
+}  // namespace blockpool

@@ -54,7 +54,7 @@ class CNote {
 
   std::int32_t m_fret = kFretEmpty;
   std::int32_t m_string = 0;
-  std::vector<std::unique_ptr<CEffect>> m_effects;
+  std::vector<std::unique_ptr<CEffect>, blockpool::Allocator<std::unique_ptr<CEffect>>> m_effects;
   std::uint8_t m_ghost = 0;
   std::int32_t m_duration = 4;
 

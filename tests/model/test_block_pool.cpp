@@ -127,4 +127,31 @@ TEST(BlockPool, NotesAndEffectsOfEveryKindGoBackToTheirOwnSize) {
   }
 }
 
+TEST(BlockPool, ArraysMoveBetweenThePoolsAndTheHeapAsTheyGrow) {
+  using Array = std::vector<std::uint64_t, blockpool::Allocator<std::uint64_t>>;
+  // 16 elements fill the largest pooled size; growing past it moves the
+  // array onto the heap, shrinking brings it back, and nothing is lost.
+  Array v;
+  for (std::uint64_t i = 0; i < 100; ++i) v.push_back(i * 7);
+  v.resize(5);
+  v.shrink_to_fit();
+  v.push_back(1);
+  const Array expected = {0, 7, 14, 21, 28, 1};
+  EXPECT_EQ(v, expected);
+
+  const std::size_t before = ThreadBlockCount();
+  std::vector<Array> arrays(4 * kMany, Array(4, 9));
+  const std::size_t grown = ThreadBlockCount();
+#ifdef PLK_HEAP_ONLY
+  EXPECT_EQ(grown, before);  // the sanitizer sees every array on the heap
+#else
+  EXPECT_GE(grown, before + 3);  // small arrays come from the pools
+#endif
+  for (const Array& a : arrays) EXPECT_EQ(a, Array(4, 9));
+  // Freed by another thread, their memory serves this one again.
+  std::thread([&] { arrays.clear(); }).join();
+  arrays.assign(4 * kMany, Array(4, 9));
+  EXPECT_EQ(ThreadBlockCount(), grown);
+}
+
 }  // namespace
