@@ -15,6 +15,7 @@
 #include "model/PlektrixDoc.h"
 #include "tests/view/ViewFixture.h"
 #include "view/PrintedPage.h"
+#include "tests/view/StaveTops.h"
 #include "view/RecordingSurface.h"
 #include "view/Rendering.h"
 #include "view/ViewPrinter.h"
@@ -32,12 +33,6 @@ class Printing : public ViewFixture {
     OnPrint(dc, *doc, kMetrics, page);
     EXPECT_EQ(dc.CurrentFont(), FontRole::Tab);
     return dc;
-  }
-  static std::vector<int> StaveTops(const CRecordingSurface& dc) {
-    std::vector<int> tops;
-    for (const auto& l : dc.lines)
-      if (l.x1 == 50 && l.x2 == 50) tops.push_back(l.y1);
-    return tops;
   }
   static std::vector<int> Tops(int first, int count) {
     std::vector<int> tops;

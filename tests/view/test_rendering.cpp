@@ -16,6 +16,7 @@
 #include "tests/model/TempDirFixture.h"
 #include "view/PageLayout.h"
 #include "view/QtSurface.h"
+#include "tests/view/StaveTops.h"
 #include "view/RecordingSurface.h"
 #include "view/Rendering.h"
 #include "view/ViewFonts.h"
@@ -98,14 +99,6 @@ class Rendering : public TempDirTest {
     dc.SetAllMetrics({6, 3});
     RenderScreen(dc, *doc, kMetrics, 0, sy, width, height);
     return dc;
-  }
-  // Window-relative y of the top line of every stave drawn, from the left
-  // stave end line each stave starts with.
-  static std::vector<int> StaveTops(const CRecordingSurface& dc) {
-    std::vector<int> tops;
-    for (const auto& l : dc.lines)
-      if (l.x1 == 50 && l.x2 == 50) tops.push_back(l.y1);
-    return tops;
   }
   std::unique_ptr<CPlektrixDoc> doc;
 };
