@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr const char* kTempoTag = "02TEMPO";
-constexpr const char* kRepeatStartTag = "03SEPRS";
-constexpr const char* kRepeatEndTag = "03SEPRE";
 // A pass that takes no time at all still takes this long, so a loop over
 // silent positions does not spin.
 constexpr std::int64_t kEmptyPassNs = 50'000'000;
@@ -175,14 +172,14 @@ CEventList Builder::Build() {
       if (!n) continue;
       // A file may hold any number here; none may divide by zero.
       d = std::max<int>(1, n->m_duration);
-      if (n->HasEffectTag(kTempoTag)) m_state.tempo = n->GetTempo();
+      if (n->HasEffectTag(CTempo::kTag)) m_state.tempo = n->GetTempo();
       if (m_state.tempo <= 0) m_state.tempo = m_doc.m_midiTempo;
       SetTempo(m_state.tempo, p);
-      if (n->HasEffectTag(kRepeatStartTag)) {
+      if (n->HasEffectTag(CSeparatorRepeatStart::kTag)) {
         m_state.resume = p + 1 < count ? p + 1 : p;
         m_state.inRepeat = true;
         m_state.repeats = n->GetRepeatCount();
-      } else if (n->HasEffectTag(kRepeatEndTag)) {
+      } else if (n->HasEffectTag(CSeparatorRepeatEnd::kTag)) {
         if (m_state.inRepeat) {
           m_state.pendingJump = true;
           ++m_state.passCount;

@@ -32,17 +32,10 @@ PlaybackEvent At(std::int64_t t, std::uint32_t message, const PlaybackEvent& fro
   return e;
 }
 
-bool Has(const CNote& n, const char* tag) { return n.HasEffectTag(tag); }
-
 const CEffect* Find(const CNote& n, const char* tag) {
   for (const auto& e : n.m_effects)
     if (e->GetTag() == tag) return e.get();
   return nullptr;
-}
-
-std::string TextOf(const CEffect* e) {
-  const auto* t = dynamic_cast<const CTextEffect*>(e);
-  return t ? t->m_text : std::string();
 }
 
 class EffectPlayer {
@@ -91,38 +84,38 @@ void EffectPlayer::NoteOn(const PlaybackEvent& e, int tempo) {
   const std::int64_t dur = PositionDurationNs(n.m_duration, tempo);
   auto& bend = m_bend[static_cast<std::size_t>(channel)];
 
-  if (Has(n, "11HN") || Has(n, "11HA")) key = std::min(127, key + 12);
-  if (Has(n, "10HO") || Has(n, "10PO")) velocity = std::max(1, velocity * 45 / 100);
-  const bool palmMute = Has(n, "11PM");
+  if (n.HasEffectTag(CHarmonicNatural::kTag) || n.HasEffectTag(CHarmonicArtificial::kTag)) key = std::min(127, key + 12);
+  if (n.HasEffectTag(CHammerOn::kTag) || n.HasEffectTag(CPullOff::kTag)) velocity = std::max(1, velocity * 45 / 100);
+  const bool palmMute = n.HasEffectTag(CPalmMute::kTag);
   if (palmMute) velocity = std::max(1, velocity * 60 / 100);
 
   // Where the wheel stands when the note starts.
   const double held = bend;
   double startBend = 0;
-  if (Has(n, "00BHB") || Has(n, "00BR")) startBend = held;
-  if (const CEffect* pre = Find(n, "10BPB")) startBend = 2 * BendSteps(TextOf(pre));
-  if (const CEffect* pre = Find(n, "10BPBR")) startBend = 2 * BendSteps(TextOf(pre));
-  const auto* slide = dynamic_cast<const CDirectionEffect*>(Find(n, "00SL"));
-  if (slide && slide->m_direction == 0) startBend = -2;  // up into the note from below
+  if (n.HasEffectTag(CBendHoldBend::kTag) || n.HasEffectTag(CBendRelease::kTag)) startBend = held;
+  if (const CEffect* pre = Find(n, CBendPreBend::kTag)) startBend = 2 * BendSteps(pre->GetTextValue());
+  if (const CEffect* pre = Find(n, CBendPreBendRelease::kTag)) startBend = 2 * BendSteps(pre->GetTextValue());
+  const CEffect* slide = Find(n, CSlide::kTag);
+  if (slide && slide->GetNumberValue() == 0) startBend = -2;  // up into the note from below
   if (startBend != bend) {
     Add(At(t, PitchBend(channel, startBend), e));
     bend = startBend;
   }
   Add(At(t, midi::Pack(0x90 | channel, key, velocity), e));
 
-  if (const CEffect* b = Find(n, "10B")) Ramp(t, dur / 2, channel, bend, 2 * BendSteps(TextOf(b)), e);
-  if (Has(n, "10BPBR") || Has(n, "00BR")) Ramp(t, dur / 2, channel, bend, 0, e);
-  if (slide && slide->m_direction == 0) Ramp(t, dur / 4, channel, -2, 0, e);
-  if (slide && slide->m_direction == 1) Ramp(t + dur * 3 / 4, dur / 4 - 1, channel, 0, -2, e);
-  if (Has(n, "10SLL")) {
+  if (const CEffect* b = Find(n, CBend::kTag)) Ramp(t, dur / 2, channel, bend, 2 * BendSteps(b->GetTextValue()), e);
+  if (n.HasEffectTag(CBendPreBendRelease::kTag) || n.HasEffectTag(CBendRelease::kTag)) Ramp(t, dur / 2, channel, bend, 0, e);
+  if (slide && slide->GetNumberValue() == 0) Ramp(t, dur / 4, channel, -2, 0, e);
+  if (slide && slide->GetNumberValue() == 1) Ramp(t + dur * 3 / 4, dur / 4 - 1, channel, 0, -2, e);
+  if (n.HasEffectTag(CLegatoSlide::kTag)) {
     const int next = NextKeyOnString(m_index, e.string);
     if (next >= 0) Ramp(t + dur * 6 / 10, dur * 4 / 10 - 1, channel, bend, bend + (next - key), e);
   }
-  if (Has(n, "10V") || Has(n, "10VW")) {
-    Add(At(t, midi::Pack(0xB0 | channel, 1, Has(n, "10VW") ? 120 : 60), e));
+  if (n.HasEffectTag(CVibrato::kTag) || n.HasEffectTag(CVibratoWide::kTag)) {
+    Add(At(t, midi::Pack(0xB0 | channel, 1, n.HasEffectTag(CVibratoWide::kTag) ? 120 : 60), e));
     Add(At(t + dur - 1, midi::Pack(0xB0 | channel, 1, 0), e));
   }
-  if (Has(n, "11TREM")) {
+  if (n.HasEffectTag(CTremolo::kTag)) {
     const std::int64_t step = std::max<std::int64_t>(dur / 8, 30 * kMs);
     for (std::int64_t at = t + step; at + step / 2 < t + dur; at += step) {
       Add(At(at, midi::Pack(0x80 | channel, key, 0), e));
