@@ -12,6 +12,11 @@ namespace {
 
 int PitchOf(const CStave& s) { return s.m_staveSpacing + (s.m_numStrings - 1) * s.m_stringSpacing; }
 
+// Positions on one stave line: as many as fit its width.
+int PositionsPerStave(const CStave& s) {
+  return (pagerules::kStaveRight - pagerules::kStaveLeft) / s.m_positionWidth;
+}
+
 // The values every note of a stave is drawn with, besides its place.
 DrawGeometry StaveGeometry(const CStave& song, int spp, int cw, int ch, int m, int page) {
   DrawGeometry g;
@@ -38,7 +43,7 @@ bool DrawOneStave(const CStave& song, IDrawSurface& dc, DrawGeometry g, int yt, 
   const int H = (n - 1) * sp;
   const int left = pagerules::kStaveLeft;
   const int right = pagerules::kStaveRight;
-  const int L = 710 / w;
+  const int L = PositionsPerStave(song);
   const int N = song.GetPositionCount();
   dc.MoveTo(left, yt);
   dc.LineTo(left, yt - H);
@@ -73,7 +78,7 @@ bool DrawOneStave(const CStave& song, IDrawSurface& dc, DrawGeometry g, int yt, 
 
 // Drawing is possible only with a layout that gives whole staves.
 bool CanDraw(const CStave& song, int spp) {
-  return song.m_positionWidth > 0 && 710 / song.m_positionWidth > 0 && PitchOf(song) > 0 && spp > 0 &&
+  return song.m_positionWidth > 0 && PositionsPerStave(song) > 0 && PitchOf(song) > 0 && spp > 0 &&
          !song.m_strings.empty();
 }
 
@@ -101,7 +106,7 @@ void CStave::DrawStaves(IDrawSurface& dc, int page, int /*sx*/, int sy, int widt
   // the stave's fixed right end, so x stays in document terms here.
   if (!CanDraw(*this, spp)) return;
   const int P = PitchOf(*this);
-  const int L = 710 / m_positionWidth;
+  const int L = PositionsPerStave(*this);
 
   // Start one stave above the one the window's top edge reaches.
   int m = FirstVisibleStave(page, -sy, spp);
@@ -137,7 +142,7 @@ void CStave::DrawStaves(IDrawSurface& dc, int page, int /*sx*/, int sy, int widt
 void CStave::DrawPage(IDrawSurface& dc, int page, int spp, int cw, int ch) const {
   if (!CanDraw(*this, spp) || page < 1) return;
   const int P = PitchOf(*this);
-  const int L = 710 / m_positionWidth;
+  const int L = PositionsPerStave(*this);
   // Page 1 gives its slot 0 to the header.
   int m = page == 1 ? 1 : spp * (page - 1);
   const int staves = page == 1 ? spp - 1 : spp;
@@ -157,7 +162,7 @@ void CStave::DrawPage(IDrawSurface& dc, int page, int spp, int cw, int ch) const
 }
 
 void CStave::DrawCarriedOverComments(IDrawSurface& dc, int m, int yt, int spp, int cw, int ch, int page) const {
-  const int L = 710 / m_positionWidth;
+  const int L = PositionsPerStave(*this);
   const int N = GetPositionCount();
   DrawGeometry g = StaveGeometry(*this, spp, cw, ch, m, page);
   for (int c = 0, j = (m - 1) * L; c < L && j < N; ++c, ++j) {

@@ -26,7 +26,7 @@ enum UpdateHint {
 
 constexpr int kPageHeight = pagerules::kPageHeight;
 constexpr int kDocumentWidth = 810;
-constexpr int kStaveLineWidth = 710;
+constexpr int kStaveLineWidth = pagerules::kStaveRight - pagerules::kStaveLeft;
 constexpr int kMaxPages = 28;
 
 class IDocObserver {
