@@ -1,8 +1,6 @@
 #include "app/PlaybackController.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QToolBar>
 #include <algorithm>
 
@@ -12,7 +10,6 @@
 #include "app/UserSettings.h"
 #include "midi/MidiPorts.h"
 #include "midi/SongExport.h"
-#include "model/Cp1252.h"
 #include "view/PlektrixView.h"
 
 namespace {
@@ -250,32 +247,20 @@ void CPlaybackController::MidiPreferences() {
   }
 }
 
-QString CPlaybackController::AskExportPath(const QString& extension, const QString& filter) {
-  const QString song = m_app.PathName();
-  const QString base = song.isEmpty() ? QStringLiteral("Untitled")
-                                      : QFileInfo(song).absolutePath() + QLatin1Char('/') +
-                                            QFileInfo(song).completeBaseName();
-  QString path = m_app.Prompts().GetSaveFileName(m_app.Frame(), base + extension, filter);
-  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += extension;
-  return path;
-}
-
 void CPlaybackController::ExportMidi() {
-  const QString path = AskExportPath(QStringLiteral(".mid"), QStringLiteral("MIDI files (*.mid *.midi)"));
-  if (path.isEmpty()) return;
-  std::string error;
-  if (!ExportMidiFile(Doc(), QFile::encodeName(path).toStdString(), error, m_practice.playEffects))
-    m_app.ShowError(cp1252::ToUtf8(error).c_str());
+  m_app.ExportTo(QStringLiteral(".mid"), QStringLiteral("MIDI files (*.mid *.midi)"),
+                 [this](const std::string& path, std::string& error) {
+                   return ExportMidiFile(Doc(), path, error, m_practice.playEffects);
+                 });
 }
 
 void CPlaybackController::ExportAudio() {
-  const QString path = AskExportPath(QStringLiteral(".wav"), QStringLiteral("WAV audio files (*.wav)"));
-  if (path.isEmpty()) return;
-  std::string error;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok =
-      ExportAudioFile(Doc(), QFile::encodeName(path).toStdString(), StoredSoundfont().toStdString(), error,
-                      m_practice.playEffects);
-  QApplication::restoreOverrideCursor();
-  if (!ok) m_app.ShowError(cp1252::ToUtf8(error).c_str());
+  m_app.ExportTo(QStringLiteral(".wav"), QStringLiteral("WAV audio files (*.wav)"),
+                 [this](const std::string& path, std::string& error) {
+                   QApplication::setOverrideCursor(Qt::WaitCursor);
+                   const bool ok =
+                       ExportAudioFile(Doc(), path, StoredSoundfont().toStdString(), error, m_practice.playEffects);
+                   QApplication::restoreOverrideCursor();
+                   return ok;
+                 });
 }

@@ -79,7 +79,6 @@ class CPlaybackController : public QObject, public IPlaybackCommands {
   void Finished(bool opened, const QString& error);
   // The view's flags back to idle.
   void BecomeIdle();
-  QString AskExportPath(const QString& extension, const QString& filter);
 
   CPlektrixApp& m_app;
   CMidiConnection m_connection;

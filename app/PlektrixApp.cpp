@@ -312,18 +312,10 @@ void CPlektrixApp::FileImportAscii() {
 }
 
 void CPlektrixApp::FileExportAscii() {
-  const QString base = m_pathName.isEmpty() ? QString::fromLatin1(kUntitled)
-                                            : QFileInfo(m_pathName).path() + QLatin1Char('/') +
-                                                  QFileInfo(m_pathName).completeBaseName();
-  QString target = m_prompts->GetSaveFileName(m_frame.get(), base + QStringLiteral(".txt"),
-                                              QString::fromLatin1(kTextFilter));
-  if (target.isEmpty()) return;
-  if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".txt");
-  const std::string text = asciitab::WriteSong(m_doc);
-  const QByteArray bytes = QFile::encodeName(target);
-  std::string error;
-  if (!WriteFileAtomically(bytes.toStdString(), text.data(), text.size(), error))
-    m_prompts->ShowStop(m_frame.get(), ErrorText(error, target, bytes));
+  ExportTo(QStringLiteral(".txt"), QString::fromLatin1(kTextFilter), [this](const std::string& path, std::string& error) {
+    const std::string text = asciitab::WriteSong(m_doc);
+    return WriteFileAtomically(path, text.data(), text.size(), error);
+  });
 }
 
 void CPlektrixApp::FileSave() { DoSave(m_pathName, true); }
@@ -331,18 +323,23 @@ void CPlektrixApp::FileSave() { DoSave(m_pathName, true); }
 void CPlektrixApp::FileSaveAs() { DoSave(QString(), true); }
 
 void CPlektrixApp::ExportPdf() {
-  // Suggests the song's own name with the PDF extension.
+  ExportTo(QStringLiteral(".pdf"), QString::fromLatin1(kPdfFilter), [this](const std::string& path, std::string& error) {
+    return WritePdfWithFonts(m_doc, View()->Fonts(), View()->ClearsLinesBehindFrets(), path, error);
+  });
+}
+
+bool CPlektrixApp::ExportTo(const QString& extension, const QString& filter, const ExportWriter& write) {
   const QFileInfo song(m_pathName);
-  const QString suggested = m_pathName.isEmpty()
-                                ? QString::fromLatin1(kUntitled) + QStringLiteral(".pdf")
-                                : song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
-  QString target = m_prompts->GetSaveFileName(m_frame.get(), suggested, QString::fromLatin1(kPdfFilter));
-  if (target.isEmpty()) return;
-  if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".pdf");
+  const QString suggested = m_pathName.isEmpty() ? QString::fromLatin1(kUntitled) + extension
+                                                 : song.dir().filePath(song.completeBaseName() + extension);
+  QString target = m_prompts->GetSaveFileName(m_frame.get(), suggested, filter);
+  if (target.isEmpty()) return false;
+  if (QFileInfo(target).suffix().isEmpty()) target += extension;
   const QByteArray bytes = QFile::encodeName(target);
   std::string error;
-  if (!WritePdfWithFonts(m_doc, View()->Fonts(), View()->ClearsLinesBehindFrets(), bytes.toStdString(), error))
-    m_prompts->ShowStop(m_frame.get(), ErrorText(error, target, bytes));
+  if (write(bytes.toStdString(), error)) return true;
+  m_prompts->ShowStop(m_frame.get(), ErrorText(error, target, bytes));
+  return false;
 }
 
 void CPlektrixApp::OpenRecentFile(int index) {

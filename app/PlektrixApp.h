@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/UserPrompts.h"
@@ -37,7 +38,12 @@ class CPlektrixApp : public QObject, public IShellCommands {
   CMainFrame* Frame() const { return m_frame.get(); }
   CPlektrixView* View() const;
   CPlaybackController* Playback() const { return m_playback.get(); }
-  IUserPrompts& Prompts() { return *m_prompts; }
+
+  // An export: asks where, suggesting the song's name with the extension
+  // (added when none is typed), lets write put the file there and shows why
+  // it could not. False when cancelled or failed.
+  using ExportWriter = std::function<bool(const std::string& path, std::string& error)>;
+  bool ExportTo(const QString& extension, const QString& filter, const ExportWriter& write);
 
   // Replaces the message boxes and file dialogs (tests answer for the user).
   void SetPrompts(std::unique_ptr<IUserPrompts> prompts);

@@ -221,6 +221,12 @@ TEST_F(PlaybackTest, ExportCommandsWriteTheFilesTheUserNames) {
   m_user->fileNames.push_back(File(QStringLiteral("no/such/dir/riff.mid")));
   Trigger(cmd::kExportMidi);
   EXPECT_EQ(m_user->stops.size(), 1);
+  // The message names the file as typed, accents and all.
+  const QString accented = File(QString::fromUtf8("no/such/Caf\xc3\xa9.mid"));
+  m_user->fileNames.push_back(accented);
+  Trigger(cmd::kExportMidi);
+  ASSERT_EQ(m_user->stops.size(), 2);
+  EXPECT_TRUE(m_user->stops[1].startsWith(accented)) << m_user->stops[1].toStdString();
 }
 
 TEST_F(PlaybackTest, PracticeSettingsAreCommandsAndApplyToTheNextPlayback) {
