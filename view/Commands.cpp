@@ -90,7 +90,7 @@ Rule DurationChecked(int code) {
   return [code](const Ctx& c) { return NotOnEnd(c) && Doc(c).m_song.GetDurationAt(Pos(c)) == code; };
 }
 Run SetDuration(int code) {
-  return [code](const Ctx& c) { c.view->OnSetDuration(code); };
+  return [code](const Ctx& c) { edit::SetDuration(*c.view, code); };
 }
 
 // Undo and Redo name the change they would take back or repeat.

@@ -358,6 +358,24 @@ void GhostNote(CPlektrixView& v) {
 }
 
 // ---------------------------------------------------------------------------
+// Duration menu
+
+void SetDuration(CPlektrixView& v, int code) {
+  v.m_curDuration = code;
+  CPlektrixDoc& doc = Doc(v);
+  int last = 0;
+  const int first = SelectionOr(v, last);
+  const int end = v.EndPosition();
+  // The end position follows the last note.
+  const bool follows = Pos(v) == end - 1;
+  // Undo gives the notes back their durations, the end position's too.
+  doc.m_undo.Save(doc.m_song, first, follows ? end : last, -1, kUndoRangeChange);
+  doc.m_song.SetDurationRange(first, last, code);
+  doc.SetModifiedFlag();
+  if (follows) doc.m_song.SetDurationRange(end, end, code);
+}
+
+// ---------------------------------------------------------------------------
 // Keyboard selection and help
 
 void ExtendRight(CPlektrixView& v) { v.m_selection.ExtendRight(); }

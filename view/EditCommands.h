@@ -53,6 +53,10 @@ void Dash(CPlektrixView& v);
 void DashEnd(CPlektrixView& v);
 void GhostNote(CPlektrixView& v);
 
+// Duration menu: the note duration for typing, and for the selection or the
+// cursor's position.
+void SetDuration(CPlektrixView& v, int code);
+
 // Keyboard selection.
 void ExtendRight(CPlektrixView& v);
 void ExtendLeft(CPlektrixView& v);

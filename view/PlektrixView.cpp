@@ -455,23 +455,6 @@ void CPlektrixView::OnPreviousStave() {
 
 void CPlektrixView::OnPowerChords() { m_doc.m_powerChordMode = m_doc.m_powerChordMode == 1 ? 0 : 1; }
 
-void CPlektrixView::OnSetDuration(int code) {
-  m_curDuration = code;
-  const int pos = m_cursor.m_position;
-  const CPageLayout lay = Layout();
-  const bool selected = m_selection.HasSelection();
-  const int first = selected ? m_selection.FirstPosition(lay) : pos;
-  const int last = selected ? m_selection.LastPosition(lay) : pos;
-  const int end = EndPosition();
-  // The end position follows the last note.
-  const bool follows = pos == end - 1;
-  // Undo gives the notes back their durations, the end position's too.
-  m_doc.m_undo.Save(m_doc.m_song, first, follows ? end : last, -1, kUndoRangeChange);
-  m_doc.m_song.SetDurationRange(first, last, code);
-  m_doc.SetModifiedFlag();
-  if (follows) m_doc.m_song.SetDurationRange(end, end, code);
-}
-
 // ---------------------------------------------------------------------------
 // Input
 

@@ -119,7 +119,6 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   void OnPreviousStave();
   // Editing commands built so far.
   void OnPowerChords();
-  void OnSetDuration(int code);
 
   CTabCursor m_cursor;
   CTabSelection m_selection;
