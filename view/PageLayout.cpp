@@ -77,6 +77,22 @@ LogicalRect CPageLayout::GetCursorBox(const PagePlace& place, int fh) const {
   return box;
 }
 
+int CPageLayout::OntoOuterStrings(int D, int fh) const {
+  // A fret number stands across its line, from fh / 2 + 2 above it to
+  // fh / 2 - 2 below.
+  const int above = fh / 2 + 2;
+  const int below = std::max(0, fh / 2 - 2);
+  const int pageTop = D / kPage * kPage;
+  const int d = D - pageTop;
+  for (int slot = 0; slot < m_spp; ++slot) {
+    const int top = StringDepth(slot, 1);
+    const int bottom = StringDepth(slot, m_n);
+    if (d >= top - above && d < top) return pageTop + top;
+    if (d > bottom && d <= bottom + below) return pageTop + bottom;
+  }
+  return D;
+}
+
 HitResult CPageLayout::HitTest(int x, int D) const {
   HitResult r;
   if (D < 0) return r;

@@ -85,6 +85,10 @@ class CPageLayout {
   // top to its bottom line counts; positions beyond the song's end and a
   // song holding only the end position give no hit.
   HitResult HitTest(int x, int D) const;
+  // A click's depth D, moved onto the top or bottom line when it fell on the
+  // part of that string's fret numbers (font cell height fh) that stands
+  // outside the stave.
+  int OntoOuterStrings(int D, int fh) const;
 
   // Page reported for a window whose top lies D units below page 1's top.
   static int CurrentPage(int D);

@@ -531,7 +531,7 @@ void CPlektrixView::mousePressEvent(QMouseEvent* event) {
   int x = 0, depth = 0;
   WindowToDocument(event->position().toPoint(), x, depth);
   const CPageLayout lay = Layout();
-  depth = OntoOuterStrings(lay, depth);
+  depth = lay.OntoOuterStrings(depth, m_fonts.Metrics().ch);
   HitResult hit;
   if (!m_selection.HitTest(lay, x, depth, hit)) return;
   const LogicalRect old = GetCursorBox();
@@ -539,24 +539,6 @@ void CPlektrixView::mousePressEvent(QMouseEvent* event) {
   RefreshCursor(old, false);
   // No drag selection may grow from the end position.
   if (hit.position == EndPosition()) m_selection.DropAnchor();
-}
-
-int CPlektrixView::OntoOuterStrings(const CPageLayout& lay, int depth) const {
-  // A fret number stands across its line, from ch / 2 + 2 above it to
-  // ch / 2 - 2 below; the part of the outer strings' numbers outside the
-  // stave counts as a click on their line.
-  const int ch = m_fonts.Metrics().ch;
-  const int above = ch / 2 + 2;
-  const int below = std::max(0, ch / 2 - 2);
-  const int pageTop = depth / kPageHeight * kPageHeight;
-  const int d = depth - pageTop;
-  for (int slot = 0; slot < lay.StavesPerPage(); ++slot) {
-    const int top = lay.StringDepth(slot, 1);
-    const int bottom = lay.StringDepth(slot, lay.NumStrings());
-    if (d >= top - above && d < top) return pageTop + top;
-    if (d > bottom && d <= bottom + below) return pageTop + bottom;
-  }
-  return depth;
 }
 
 void CPlektrixView::mouseReleaseEvent(QMouseEvent* event) {

@@ -169,9 +169,6 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   // The viewport's width with room for the vertical bar, shown or not, so
   // that fitting the page's width does not flip the bar on and off.
   int FitWidthPixels() const;
-  // A click's depth, moved onto the top or bottom line when it fell on the
-  // part of that string's fret numbers that stands outside the stave.
-  int OntoOuterStrings(const CPageLayout& lay, int depth) const;
 
   CPlektrixDoc& m_doc;
   IShellCommands* m_shell = nullptr;
