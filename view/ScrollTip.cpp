@@ -8,8 +8,6 @@
 
 #include "view/PageLayout.h"
 
-bool CScrollTipWnd::s_newDrag = true;
-
 namespace {
 constexpr int kTipWidth = 97;
 constexpr int kTipHeight = 20;
@@ -45,7 +43,8 @@ CScrollTipWnd::CScrollTipWnd(QWidget* owner)
 
 void CScrollTipWnd::ShowTip(int page, int stave) {
   if (!m_owner) return;
-  if (s_newDrag) m_anchorScreenY = QCursor::pos().y();
+  // A drag's first showing takes the pointer's height.
+  if (isHidden()) m_anchorScreenY = QCursor::pos().y();
   m_text = QStringLiteral("Page: %1 Stave: %2").arg(page).arg(stave);
   // Measured from the client area's right edge, left of the scroll bar.
   const auto* area = qobject_cast<const QAbstractScrollArea*>(m_owner);
@@ -55,13 +54,9 @@ void CScrollTipWnd::ShowTip(int page, int stave) {
   show();
   raise();
   repaint();
-  s_newDrag = false;
 }
 
-void CScrollTipWnd::HideTip() {
-  hide();
-  s_newDrag = true;
-}
+void CScrollTipWnd::HideTip() { hide(); }
 
 void CScrollTipWnd::paintEvent(QPaintEvent* event) {
   QPainter p(this);

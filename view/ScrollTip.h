@@ -38,6 +38,4 @@ class CScrollTipWnd : public QWidget {
   QWidget* m_owner;
   QString m_text;
   int m_anchorScreenY = 0;
-  // Set until a drag's first showing has taken the pointer's height.
-  static bool s_newDrag;
 };
