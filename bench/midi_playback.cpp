@@ -62,15 +62,12 @@ void BM_PlaybackLateness(benchmark::State& state) {
     std::promise<void> done;
     CPlaybackEngine::Callbacks cb;
     cb.done = [&done](bool, const std::string&) { done.set_value(); };
-    const auto t0 = std::chrono::steady_clock::now();
     engine.Start(list, 0, cb);
     done.get_future().wait();
     engine.StopAndWait();
-    // The worker's clock starts just after t0; the first message is due at
-    // 0, so its arrival is the start.
+    // The first message is due at 0, so its arrival is the start.
     const auto got = rec->Messages();
     const std::int64_t start0 = got.front().timeNs;
-    (void)t0;
     std::size_t k = 0;
     lateUs.clear();
     for (const PlaybackEvent& e : list.events) {

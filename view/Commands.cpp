@@ -149,7 +149,7 @@ std::vector<CommandSpec> BuildTable() {
   add(kFilePrintSetup, "P&rint Setup...", {}, "Change the printer and printing options", "Print Setup", nullptr,
       nullptr, [](const Ctx& c) { CViewPrinter::PageSetup(c.view ? c.view->window() : nullptr); });
   add(kExportPdf, "Export P&DF...", {}, "Write the song to a PDF file, one page per printed page", "Export PDF",
-      [](const Ctx& c) { return Idle(c) && HasShell(c); }, nullptr, ShellRun(&IShellCommands::ExportPdf));
+      ViewRule(HasShell), nullptr, ShellRun(&IShellCommands::ExportPdf));
   for (int i = 0; i < 4; ++i) {
     // The frame shows the file's name in place of this text.
     add(kFileRecent1 + i, "&" + std::to_string(i + 1) + " Recent file", {}, "Open this document",

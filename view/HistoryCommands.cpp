@@ -8,7 +8,7 @@
 namespace {
 
 void PlaceCursor(CPlektrixView& view, const UndoResult& r) {
-  if (view.m_selection.HasSelection()) view.m_selection.Clear();
+  view.ClearSelection();
   const CPageLayout lay = view.Layout();
   const int string = r.string == -1 ? view.m_cursor.m_string : r.string;
   view.m_cursor.SetFromPosition(string, r.position, lay.StavesPerPage(), lay.PositionsPerStave());

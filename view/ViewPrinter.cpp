@@ -73,8 +73,7 @@ std::unique_ptr<QPrintPreviewDialog> CViewPrinter::MakePreview(QWidget* parent) 
   auto dlg = std::make_unique<QPrintPreviewDialog>(&SharedPrinter(), parent);
   CPlektrixView* view = &m_view;
   QObject::connect(dlg.get(), &QPrintPreviewDialog::paintRequested, dlg.get(), [view](QPrinter* printer) {
-    PaintPages(*printer, view->GetDocument(), view->Fonts(), 1, view->GetDocument().GetPageCount(),
-               view->ClearsLinesBehindFrets());
+    CViewPrinter(*view).PrintRange(*printer, 1, view->GetDocument().GetPageCount());
   });
   // The pages exist only once the preview has drawn them the first time.
   if (auto* widget = dlg->findChild<QPrintPreviewWidget*>()) {
