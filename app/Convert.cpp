@@ -6,11 +6,10 @@
 #include <ostream>
 
 #include "app/PdfExport.h"
-#include "app/PlaybackController.h"
+#include "app/UserSettings.h"
 #include "midi/SongExport.h"
 #include "model/AsciiTab.h"
 #include "model/DocumentDump.h"
-#include "model/DocumentFile.h"
 #include "model/PlektrixDoc.h"
 
 namespace {
@@ -37,8 +36,7 @@ bool WriteJson(CPlektrixDoc& doc, const std::string& path, std::string& error) {
 }
 
 bool WriteAsciiTab(CPlektrixDoc& doc, const std::string& path, std::string& error) {
-  const std::string text = asciitab::WriteSong(doc);
-  return WriteFileAtomically(path, text.data(), text.size(), error);
+  return asciitab::WriteFile(doc, path, error);
 }
 
 bool WriteMidi(CPlektrixDoc& doc, const std::string& path, std::string& error) {
@@ -47,7 +45,7 @@ bool WriteMidi(CPlektrixDoc& doc, const std::string& path, std::string& error) {
 
 // Rendered offline through the built-in synthesizer: no audio device needed.
 bool WriteWav(CPlektrixDoc& doc, const std::string& path, std::string& error) {
-  return ExportAudioFile(doc, path, CPlaybackController::StoredSoundfont().toStdString(), error);
+  return ExportAudioFile(doc, path, StoredSoundfont().toStdString(), error);
 }
 
 bool ReadSong(CPlektrixDoc& doc, const std::string& path, std::ostream&, std::string& error) {

@@ -16,7 +16,6 @@ namespace {
 
 const char* const kNoDevice = "Failed to open MIDI device.";
 const char* const kOpenError = "Error opening MIDI device.";
-const char* const kSoundfontKey = "Midi/Soundfont";
 
 QStringList SystemDeviceNames() {
   QStringList names;
@@ -35,19 +34,6 @@ CPlaybackController::CPlaybackController(CPlektrixApp& app)
 CPlaybackController::~CPlaybackController() {
   ++m_generation;
   m_engine.StopAndWait();
-}
-
-QString CPlaybackController::StoredSoundfont() {
-  return UserSettings()->value(QString::fromLatin1(kSoundfontKey)).toString();
-}
-
-void CPlaybackController::StoreSoundfont(const QString& path) {
-  const std::unique_ptr<QSettings> store = UserSettings();
-  QSettings& s = *store;
-  if (path.isEmpty())
-    s.remove(QString::fromLatin1(kSoundfontKey));
-  else
-    s.setValue(QString::fromLatin1(kSoundfontKey), path);
 }
 
 void CPlaybackController::SetOutputFactory(MidiOutputFactory factory) {

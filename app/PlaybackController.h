@@ -57,10 +57,6 @@ class CPlaybackController : public QObject, public IPlaybackCommands {
   // Runs the dialog; true on OK. Tests answer in place of the user.
   std::function<bool(CMidiPrefsDlg&)> runDialog;
 
-  // The soundfont the user chose ("" the default), kept with QSettings.
-  static QString StoredSoundfont();
-  static void StoreSoundfont(const QString& path);
-
   bool IsRunning() const { return m_engine.IsRunning(); }
   // The speed spin box for a toolbar; it follows the speed both ways and is
   // disabled while a playback runs.

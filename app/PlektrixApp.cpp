@@ -25,7 +25,6 @@
 #include "midi/MidiPorts.h"
 #include "model/AsciiTab.h"
 #include "model/Cp1252.h"
-#include "model/DocumentFile.h"
 #include "model/Preferences.h"
 #include "view/CommandIds.h"
 #include "view/PlektrixView.h"
@@ -313,8 +312,7 @@ void CPlektrixApp::FileImportAscii() {
 
 void CPlektrixApp::FileExportAscii() {
   ExportTo(QStringLiteral(".txt"), QString::fromLatin1(kTextFilter), [this](const std::string& path, std::string& error) {
-    const std::string text = asciitab::WriteSong(m_doc);
-    return WriteFileAtomically(path, text.data(), text.size(), error);
+    return asciitab::WriteFile(m_doc, path, error);
   });
 }
 

@@ -24,7 +24,6 @@
 #include <tuple>
 #include <vector>
 
-#include "model/PageRules.h"
 #include "model/PlektrixDoc.h"
 #include "view/PlektrixView.h"
 #include "view/QtSurface.h"
@@ -708,9 +707,7 @@ void ApplyPreferences(const CPropertySheetPreferences& sheet, CPlektrixView& vie
 
   // Counted with the staves per page from before: they follow the new
   // layout only once it is taken.
-  const int pages = pagerules::PageCount(kStaveLineWidth / doc.m_positionWidth, doc.m_song.GetPositionCount(),
-                                         doc.m_stavesPerPage);
-  if (pages < kMaxPages) {
+  if (doc.GetPageCount() < kMaxPages) {
     doc.SetModifiedFlag();
     doc.RecalcStavesPerPage();
     doc.m_song.SetLayout(doc.m_numStrings, doc.m_stringSpacing, doc.m_positionWidth, doc.m_staveSpacing);

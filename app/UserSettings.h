@@ -9,3 +9,8 @@
 std::unique_ptr<QSettings> UserSettings();
 // Where earlier versions kept the recent-file list (~/.config/Plektrix/).
 std::unique_ptr<QSettings> OldUserSettings();
+
+// The soundfont the built-in synthesizer loads; empty for its own choice.
+// Storing an empty path forgets the setting.
+QString StoredSoundfont();
+void StoreSoundfont(const QString& path);

@@ -187,6 +187,11 @@ std::string WriteSong(const CPlektrixDoc& doc) {
   return cp1252::ToUtf8(out);
 }
 
+bool WriteFile(const CPlektrixDoc& doc, const std::string& path, std::string& error) {
+  const std::string text = WriteSong(doc);
+  return WriteFileAtomically(path, text.data(), text.size(), error);
+}
+
 std::string FormatWarning(const Warning& w) { return "line " + std::to_string(w.line) + ": " + w.message; }
 
 }  // namespace asciitab

@@ -30,6 +30,8 @@ namespace asciitab {
 // stave as the song lays it out, staves separated by blank lines. An empty
 // end position is not written.
 std::string WriteSong(const CPlektrixDoc& doc);
+// The same, into a file through a safe save; a file error goes to error.
+bool WriteFile(const CPlektrixDoc& doc, const std::string& path, std::string& error);
 
 // Positions first..last of the song (clamped to the song; nothing when the
 // range is empty), broken into staves as the song lays them out, without the
