@@ -48,7 +48,7 @@ CPlektrixView* CPlaybackController::View() const { return m_app.View(); }
 void CPlaybackController::Play(PlayCommand command) {
   CPlektrixView* view = View();
   if (!view) return;
-  if (!view->m_midiAvailable) {
+  if (!view->MidiAvailable()) {
     m_app.ShowError(kNoDevice);
     return;
   }

@@ -42,7 +42,7 @@ bool HasShell(const Ctx& c) { return ShellOf(c) != nullptr; }
 bool HasView(const Ctx& c) { return c.view != nullptr; }
 // File commands that replace the document wait for playback to end.
 bool ShellNotPlaying(const Ctx& c) { return ShellOf(c) && !(c.view && c.view->m_playing); }
-bool MidiIdle(const Ctx& c) { return c.view && c.view->m_midiAvailable && !c.view->m_playing; }
+bool MidiIdle(const Ctx& c) { return c.view && c.view->MidiAvailable() && !c.view->m_playing; }
 
 Run ViewRun(void (CPlektrixView::*handler)()) {
   return [handler](const Ctx& c) { (c.view->*handler)(); };
@@ -358,7 +358,7 @@ std::vector<CommandSpec> BuildTable() {
       [](const Ctx& c) { return MidiIdle(c) && c.view->m_selection.HasSelection(); }, nullptr,
       PlayRun(PlayCommand::Selection));
   add(kStop, "Stop\tF8", {"F8"}, "Stop playing the song", "Stop",
-      [](const Ctx& c) { return c.view && c.view->m_midiAvailable && c.view->m_playing; }, nullptr,
+      [](const Ctx& c) { return c.view && c.view->MidiAvailable() && c.view->m_playing; }, nullptr,
       PlaybackRun(&IPlaybackCommands::Stop));
   add(kMidiPreferences, "Preferences...\tAlt+M", {"Alt+M"}, "Change the MIDI preferences", "MIDI Preferences",
       MidiIdle, nullptr, PlaybackRun(&IPlaybackCommands::MidiPreferences));

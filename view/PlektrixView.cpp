@@ -66,8 +66,7 @@ CPlektrixView::~CPlektrixView() {
 
 void CPlektrixView::SetPlayback(IPlaybackCommands* playback) {
   m_playback = playback;
-  m_midiAvailable = playback != nullptr;
-  m_playOnEntry = m_midiAvailable;
+  m_playOnEntry = MidiAvailable();
 }
 
 // ---------------------------------------------------------------------------
@@ -82,8 +81,7 @@ void CPlektrixView::ResetView(bool defaults) {
   m_clipboardFull = false;
   m_playFromCursor = false;
   m_playSelection = false;
-  m_midiAvailable = m_playback != nullptr;
-  m_playOnEntry = m_midiAvailable;
+  m_playOnEntry = MidiAvailable();
   SetPlaying(false);
   m_doc.m_undo.Clear();
   m_selection.Clear();

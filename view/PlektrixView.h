@@ -131,8 +131,8 @@ class CPlektrixView : public QAbstractScrollArea, public IDocObserver {
   bool m_clipboardFull = false;
   bool m_redrawSelection = false;
   // Playback (read by the enable rules).
+  bool MidiAvailable() const { return m_playback != nullptr; }
   bool m_playing = false;
-  bool m_midiAvailable = false;
   bool m_playOnEntry = false;
   bool m_playFromCursor = false;
   bool m_playSelection = false;

@@ -42,7 +42,7 @@ TEST_F(PlaybackTest, PlaySongFollowsWithTheCursorAndEndsIdle) {
   Doc().m_midiTempo = 400;
   TypeNotes();  // three positions and the end position
   View()->UpdateCursorFlags();
-  EXPECT_TRUE(View()->m_midiAvailable);
+  EXPECT_TRUE(View()->MidiAvailable());
   EXPECT_TRUE(View()->m_playOnEntry);
   Trigger(cmd::kLast);
   Trigger(cmd::kPlaySong);
