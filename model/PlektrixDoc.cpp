@@ -120,8 +120,7 @@ int CPlektrixDoc::GetPageCount() const {
 
 void CPlektrixDoc::EnterFret(int pos, int string, int value, int duration) {
   if (m_song.IsColumnAt(pos)) return;
-  // Typing into the end position always grows the song, up to the page limit.
-  const bool grows = pos == GetEndPosition() && GetPageCount() < kMaxPages;
+  const bool grows = EntryGrows(pos);
   // At the limit nothing is appended, and an insertion record could not take
   // the typing back (the end position is never removed): record a change.
   m_undo.Save(m_song, pos, pos, string, grows ? kUndoInsertion : kUndoChange);

@@ -90,6 +90,9 @@ class CPlektrixDoc {
 
   // Editing operations of the view.
   void EnterFret(int pos, int string, int value, int duration);
+  // Whether typing at pos appends a new end position: pos is the end
+  // position and the page limit leaves room.
+  bool EntryGrows(int pos) const { return pos == GetEndPosition() && GetPageCount() < kMaxPages; }
   bool AddEffect(std::unique_ptr<CEffect>& effect, int pos, int string, bool newColumn);
   void RemoveEffect(const CEffect& effect, int pos, int string);
   void RemoveEffectFromAllStrings(const CEffect& effect, int pos);

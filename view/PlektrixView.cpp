@@ -459,7 +459,7 @@ void CPlektrixView::OnPowerChords() { m_doc.m_powerChordMode = m_doc.m_powerChor
 void CPlektrixView::EnterDigit(int digit) {
   const std::uint64_t mark = m_doc.m_undo.SaveCount();
   // At the page limit the end position takes the note but no new one follows.
-  if (m_cursor.m_position == EndPosition() && m_doc.GetPageCount() >= kMaxPages && m_shell)
+  if (m_cursor.m_position == EndPosition() && !m_doc.EntryGrows(m_cursor.m_position) && m_shell)
     m_shell->ShowStatus(kPageLimitNote);
   m_doc.EnterFret(m_cursor.m_position, m_cursor.m_string, digit, m_curDuration);
   m_doc.m_undo.LabelSince(mark, kTypingLabel);
