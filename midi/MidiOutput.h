@@ -14,6 +14,10 @@ constexpr std::uint32_t Pack(int status, int data1, int data2) {
 constexpr int Status(std::uint32_t m) { return static_cast<int>(m & 0xFF); }
 constexpr int Data1(std::uint32_t m) { return static_cast<int>((m >> 8) & 0x7F); }
 constexpr int Data2(std::uint32_t m) { return static_cast<int>((m >> 16) & 0x7F); }
+// Program change and channel pressure carry one data byte, the others two.
+constexpr int DataByteCount(std::uint32_t m) {
+  return (Status(m) & 0xF0) == 0xC0 || (Status(m) & 0xF0) == 0xD0 ? 1 : 2;
+}
 
 // Channel 1 messages, the only channel the editor plays on.
 constexpr std::uint32_t NoteOn(int key, int velocity) { return Pack(0x90, key, velocity); }

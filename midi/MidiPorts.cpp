@@ -132,8 +132,7 @@ void CRtMidiOutput::Send(std::uint32_t message) {
   const unsigned char bytes[3] = {static_cast<unsigned char>(status),
                                   static_cast<unsigned char>(midi::Data1(message)),
                                   static_cast<unsigned char>(midi::Data2(message))};
-  // Program change and channel pressure carry one data byte.
-  const int size = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+  const int size = 1 + midi::DataByteCount(message);
   m_impl->client.api->rtmidi_out_send_message(m_impl->client.out, bytes, size);
 }
 

@@ -65,7 +65,7 @@ std::string MidiFileBytes(const CEventList& list) {
     const int status = midi::Status(m);
     track.push_back(static_cast<char>(status));
     track.push_back(static_cast<char>(midi::Data1(m)));
-    if ((status & 0xF0) != 0xC0 && (status & 0xF0) != 0xD0) track.push_back(static_cast<char>(midi::Data2(m)));
+    if (midi::DataByteCount(m) == 2) track.push_back(static_cast<char>(midi::Data2(m)));
   };
   const std::size_t end = list.Loops() ? list.loopIndex : list.events.size();
   for (std::size_t i = 0; i < end; ++i) {
