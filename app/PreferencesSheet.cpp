@@ -42,7 +42,6 @@ constexpr int kPreviewMargin = 5;
 
 const char* const kRoots[] = {"E", "D#", "D", "C#", "C", "B", "A#", "A", "G#", "G", "F#", "F"};
 const char* const kSortedNames[] = {"A", "A#", "B", "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#"};
-const char* const kChromatic[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 bool Stores1252(const QString& text) { return QStringFrom1252(To1252(text)) == text; }
 
@@ -510,12 +509,11 @@ CTuningPage::CTuningPage(QWidget* parent) : QWidget(parent) {
 }
 
 Tuning CTuningPage::TransposedTuning(const QString& root) {
-  int r = 0;
-  while (r < 12 && root != QLatin1String(kChromatic[r])) ++r;
-  if (r == 12) r = 4;  // an unknown root is taken as E
+  int r = NoteNameSemitone(root.toStdString());
+  if (r < 0) r = 4;  // an unknown root is taken as E
   static const int down[] = {0, 5, 9, 14, 19, 24};
   Tuning t;
-  for (int i = 0; i < 6; ++i) t[static_cast<std::size_t>(i)] = kChromatic[((r - down[i]) % 12 + 12) % 12];
+  for (int i = 0; i < 6; ++i) t[static_cast<std::size_t>(i)] = kNoteNames[((r - down[i]) % 12 + 12) % 12];
   t[6] = t[4];
   return t;
 }

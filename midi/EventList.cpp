@@ -242,10 +242,9 @@ CEventList Builder::Build() {
 }  // namespace
 
 int TuningNameKey(const std::string& name) {
-  static const char* const kNames[] = {"E", "D#", "D", "C#", "C", "B", "A#", "A", "G#", "G", "F#", "F"};
-  for (int i = 0; i < 12; ++i)
-    if (name == kNames[i]) return 64 - i;
-  return -1;
+  const int semitone = NoteNameSemitone(name);
+  // E (semitone 4) is 64, the names below it down to F a semitone each.
+  return semitone < 0 ? -1 : 64 - (4 - semitone + 12) % 12;
 }
 
 std::array<int, kStringCount> OpenStringPitches(const CStave& song) {

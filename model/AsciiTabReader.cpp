@@ -56,7 +56,6 @@ bool IsNoteLetter(char c) { return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= '
 // The tuning name "E", "C#", "Eb" in any case as the song writes it, or ""
 // when name is not one.
 std::string NormalizeNoteName(const std::string& name) {
-  static const char* const kSharps[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
   static const int kNatural[] = {0, 2, 4, 5, 7, 9, 11};  // C D E F G A B
   if (name.empty() || name.size() > 2 || !IsNoteLetter(name[0])) return {};
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
@@ -69,7 +68,7 @@ std::string NormalizeNoteName(const std::string& name) {
     else
       return {};
   }
-  return kSharps[semitone % 12];
+  return kNoteNames[semitone % 12];
 }
 
 // Where the stave of a tab line starts (the column of its first "|"), or -1

@@ -59,12 +59,7 @@ std::int32_t InRangeOr(std::int32_t v, std::int32_t lo, std::int32_t hi, std::in
 
 bool IsDuration(std::int32_t d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 16; }
 
-bool IsNoteName(const std::string& name) {
-  static const char* const kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-  for (const char* n : kNames)
-    if (name == n) return true;
-  return false;
-}
+bool IsNoteName(const std::string& name) { return NoteNameSemitone(name) >= 0; }
 
 bool IsRootNote(const std::string& root) { return root.size() == 1 && root[0] >= 'A' && root[0] <= 'G'; }
 

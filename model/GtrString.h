@@ -8,6 +8,16 @@
 
 class CArchive;
 
+// The twelve names a string's tuning takes, by semitone above C.
+inline constexpr const char* kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+// The semitone above C of a tuning name, or -1 when name is none of them.
+inline int NoteNameSemitone(const std::string& name) {
+  for (int i = 0; i < 12; ++i)
+    if (name == kNoteNames[i]) return i;
+  return -1;
+}
+
 // One string of the song: its tuning and one note per position.
 class CGtrString {
  public:
